@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+namespace tap {
+
+// Types the named file to the ANSI console and captures the page into rows
+// 0-23 of the workspace. Appends ".ans" to a name without a ".".
+void getfile(std::string& infname);
+
+}  // namespace tap

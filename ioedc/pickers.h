@@ -1,0 +1,11 @@
+#pragma once
+// The special-character picker, the colour picker and the help panel. Each
+// restores the screen exactly as it was before it returns.
+
+namespace tap {
+
+int get_specchar();  // a character code, 0-255
+int get_color();     // an attribute, 1-255
+void do_help();
+
+}  // namespace tap

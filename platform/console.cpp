@@ -1,0 +1,191 @@
+#include "platform/console.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform/ansidriver.h"
+#include "platform/host.h"
+#include "platform/textpage.h"
+
+namespace tap::con {
+
+namespace {
+
+State console;
+
+std::string vformat(const char* fmt, va_list args)
+{
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(nullptr, 0, fmt, copy);
+    va_end(copy);
+    std::string out(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+    if (n > 0)
+        std::vsnprintf(out.data(), out.size() + 1, fmt, args);
+    return out;
+}
+
+void linefeed()
+{
+    if (console.y < page_rows)
+        ++console.y;
+    else
+        scroll_page_up(videopage(), console.attr);
+}
+
+void put_glyph(unsigned char ch)
+{
+    const int at = cell_offset(console.x, console.y);
+    videopage()[at] = ch;
+    videopage()[at + 1] = console.attr;
+    if (++console.x > page_cols) {
+        console.x = 1;
+        linefeed();
+    }
+}
+
+// Backspace while reading a line: the echoed character goes.
+void erase_left()
+{
+    if (console.x == 1)
+        return;
+    --console.x;
+    videopage()[cell_offset(console.x, console.y)] = ' ';
+}
+
+}  // namespace
+
+State& state() { return console; }
+
+void textcolor(int color) { console.attr = static_cast<unsigned char>((console.attr & 0x70) | (color & 0x8F)); }
+
+void textbackground(int color)
+{
+    console.attr = static_cast<unsigned char>((console.attr & 0x8F) | ((color & 0x07) << 4));
+}
+
+void clrscr()
+{
+    auto& page = videopage();
+    for (int i = 0; i < page_bytes; i += 2) {
+        page[i] = ' ';
+        page[i + 1] = console.attr;
+    }
+    console.x = 1;
+    console.y = 1;
+}
+
+void gotoxy(int x, int y)
+{
+    if (x < 1 || x > page_cols || y < 1 || y > page_rows)
+        return;
+    console.x = x;
+    console.y = y;
+}
+
+int wherex() { return console.x; }
+int wherey() { return console.y; }
+
+void clreol()
+{
+    auto& page = videopage();
+    for (int x = console.x; x <= page_cols; ++x) {
+        const int at = cell_offset(x, console.y);
+        page[at] = ' ';
+        page[at + 1] = console.attr;
+    }
+}
+
+// Console output handles the bell, backspace, line feed (down only, as the
+// DOS console does) and carriage return; every other byte is a glyph.
+void cputs(std::string_view text)
+{
+    for (const char c : text) {
+        const auto ch = static_cast<unsigned char>(c);
+        switch (ch) {
+        case 7: bell(); break;
+        case 8: if (console.x > 1) --console.x; break;
+        case 10: linefeed(); break;
+        case 13: console.x = 1; break;
+        default: put_glyph(ch); break;
+        }
+    }
+}
+
+void cprintf(const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    const std::string text = vformat(fmt, args);
+    va_end(args);
+    cputs(text);
+}
+
+int columns() { return page_cols; }
+
+void bell() { host().bell(); }
+void tone(int hz, int ms)
+{
+    host().present();
+    host().tone(hz, ms);
+}
+
+void delay(int ms)
+{
+    host().present();
+    host().sleep(ms);
+}
+
+int getch()
+{
+    host().present();
+    return host().readkey();
+}
+
+int getche()
+{
+    const int key = getch();
+    if (key != 0)
+        cputs(std::string(1, static_cast<char>(key)));
+    return key;
+}
+
+void stdout_write(std::string_view bytes) { ansi::write(bytes); }
+
+void stdout_printf(const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    const std::string text = vformat(fmt, args);
+    va_end(args);
+    stdout_write(text);
+}
+
+std::string readline()
+{
+    std::string line;
+    for (;;) {
+        const int key = getch();
+        if (key == 0) {  // an extended key: drop its scan code
+            getch();
+            continue;
+        }
+        if (key == 13)
+            break;
+        if (key == 8) {
+            if (!line.empty()) {
+                line.pop_back();
+                erase_left();
+            }
+            continue;
+        }
+        if (key < 32 || key == 127)
+            continue;
+        line.push_back(static_cast<char>(key));
+        stdout_write(std::string_view(&line.back(), 1));
+    }
+    stdout_write("\r\n");
+    return line;
+}
+
+}  // namespace tap::con

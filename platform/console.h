@@ -1,0 +1,42 @@
+#pragma once
+// The DOS console services the program uses, acting on the emulated page.
+// Console output and standard output share one cursor and one text attribute.
+#include <string>
+#include <string_view>
+
+namespace tap::con {
+
+struct State {
+    int x = 1;                  // cursor column, 1-80
+    int y = 1;                  // cursor row, 1-25
+    unsigned char attr = 0x07;  // attribute of console and standard output
+};
+
+// The shared cursor and attribute (the ANSI driver moves and changes them too).
+State& state();
+
+void textcolor(int color);       // foreground 0-15, plus the blink bit 128
+void textbackground(int color);  // background: low three bits only
+void clrscr();                   // blanks in the text attribute, cursor home
+void gotoxy(int x, int y);       // ignored outside the page
+int wherex();
+int wherey();
+void clreol();                   // blanks from the cursor to column 80; cursor stays
+void cputs(std::string_view text);
+void cprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+int columns();                   // text columns of the current mode: 80
+
+void bell();                     // the console bell
+void tone(int hz, int ms);       // the speaker
+void delay(int ms);              // shows the page, then waits
+
+int getch();                     // one key code, not echoed
+int getche();                    // one key code, echoed at the cursor
+
+// Standard output, rendered into the page by the ANSI driver.
+void stdout_write(std::string_view bytes);
+void stdout_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// A line from standard input (the keyboard), echoed, with Backspace; no line end.
+std::string readline();
+
+}  // namespace tap::con

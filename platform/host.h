@@ -1,0 +1,26 @@
+#pragma once
+// What the program waits on: keys, time and sound. The terminal provides one
+// host; tests provide a scripted one. The console is the only caller.
+
+namespace tap {
+
+class Host {
+public:
+    virtual ~Host() = default;
+    // The next key code, 0-255. An extended key arrives as 0, then its scan code.
+    virtual int readkey() = 0;
+    // Show the page on the user's screen; called before every wait.
+    virtual void present() {}
+    // The console bell (the character 7 written to the console).
+    virtual void bell() {}
+    // The speaker: a tone of hz for ms milliseconds.
+    virtual void tone(int hz, int ms) { (void)hz; (void)ms; }
+    virtual void sleep(int ms) { (void)ms; }
+};
+
+// The host in use. Until one is set, a host with no keys is used, whose
+// readkey() ends the program: nothing can wait forever on no input.
+Host& host();
+void set_host(Host* h);
+
+}  // namespace tap

@@ -1,0 +1,14 @@
+#pragma once
+// Reading the emulated page in tests, with readable dumps for failures.
+#include <string>
+
+namespace tap::test {
+
+void clear_page();                      // all 4000 bytes zero, console reset
+std::string page_row(int y);            // the 80 character bytes of row y (from 1)
+std::string page_text(int x, int y, int n);  // n character bytes from (x, y)
+unsigned char page_attr(int x, int y);  // the attribute of cell (x, y)
+unsigned char page_char(int x, int y);
+std::string page_dump();                // every row, printable, for failure messages
+
+}  // namespace tap::test
