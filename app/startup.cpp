@@ -1,7 +1,47 @@
 #include "app/startup.h"
 
+#include "ansifile/loader.h"
+#include "ansifile/workspace.h"
+#include "ansifile/writer.h"
+#include "app/edit.h"
+#include "app/editor.h"
+#include "iolib/pagebuf.h"
+#include "iolib/settings.h"
+#include "platform/console.h"
+
 namespace tap {
 
-int main(int, char**) { return 0; }
+int main(int argc, char** argv)
+{
+    con::textcolor(14);
+    con::textbackground(0);
+    bfore = 14;
+    bback = 0;
+    insertx = 30;
+    inserty = 24;
+    trimblanks = 0;
+    nobeep = 1;
+    defaultattrib = 15;
+    colormap.fill(static_cast<char>(defaultattrib));
+
+    con::clrscr();
+    con::stdout_printf("                            Tapestrium\r\n\n");
+    if (argc > 1) {
+        infname = argv[1];
+    } else {
+        con::stdout_printf("Input file (CR for none)? ");
+        infname = con::readline();
+    }
+    if (!infname.empty())
+        getfile(infname);
+
+    int xp = 0;
+    int yp = 0;
+    trimblanks = 0;
+    funkey_help();
+    edit(screen.data(), colormap.data(), 1, 1, &xp, &yp, 80, 22);
+    savefile();
+    return 0;
+}
 
 }  // namespace tap

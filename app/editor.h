@@ -1,0 +1,52 @@
+#pragma once
+// The state of the editing loop, under the names its commands use.
+#include <string>
+#include <vector>
+
+namespace tap {
+
+extern int colorsynch;     // non-zero: row commands move the colours with the text
+extern int defaultattrib;  // the attribute that fills a new workspace
+
+struct Editor {
+    char* edscreen = nullptr;  // the text grid, rows of wid + 1 bytes
+    char* colormap = nullptr;  // the attribute grid, parallel to edscreen
+    int sx = 1, sy = 1;        // screen column and row of workspace cell (0, 0)
+    int wid = 80, lines = 22;  // characters per row, editable rows
+
+    int x = 0, y = 0;           // cursor column and row
+    int foreground = 15;        // working colours
+    int background = 1;
+    int color = 0;              // working attribute, background * 16 + foreground
+    int incolor = 0, inbox = 0, inclear = 0;  // a first corner is pending
+    int ca = 0, cb = 0;         // first corner of a paint
+    int a = 0, b = 0;           // first corner of make box and unmake box
+    int special = 0;            // the character ^L deposits
+    std::string blank;          // a row of wid spaces
+    std::vector<char> oldedscreen, oldcolormap;  // the undo snapshots
+
+    char* rowptr(int r) const { return edscreen + r * (wid + 1); }
+    char* attrrow(int r) const { return colormap + r * (wid + 1); }
+};
+
+inline constexpr int grid_bytes = 2025;  // snapshots copy whole 25 x 81 grids
+
+void snapshot(Editor& e);        // both grids into the undo copies
+void repaint(const Editor& e);   // redrawc over the editable rows
+
+// Row commands, colour synch, deposit and undo.
+void undo(Editor& e);
+void deleterow(Editor& e);
+void splitrow(Editor& e);
+void zap(Editor& e);
+void togglesynch();
+void deposit(Editor& e);
+
+// The drawing tools' two-press and one-press arms.
+void paintarm(Editor& e);
+void makeboxarm(Editor& e);
+void unmakeboxarm(Editor& e);
+void hlinearm(Editor& e);
+void vlinearm(Editor& e);
+
+}  // namespace tap

@@ -1,0 +1,26 @@
+#include <array>
+
+#include "app/edit.h"
+#include "platform/console.h"
+
+namespace tap {
+
+namespace {
+constexpr std::array<const char*, 10> keyhelp = {
+    "1Help", "2Symbol", "3Color", "4 UNDO", "5SelCol", "6SelBox", "7MkBox", "8UnBox", "9HzLin", "0VrLin",
+};
+}  // namespace
+
+void funkey_help()
+{
+    con::textcolor(1);
+    con::textbackground(7);
+    for (int i = 0; i < 10; ++i) {
+        con::gotoxy(8 * i + 1, 25);
+        con::cprintf("%s", keyhelp[i]);
+    }
+    con::textcolor(14);
+    con::textbackground(0);
+}
+
+}  // namespace tap

@@ -1,0 +1,112 @@
+// Row commands, colour synch, deposit and undo: arms of the editing loop that
+// act on whole rows or on the whole workspace.
+#include <algorithm>
+#include <cctype>
+
+#include "app/editor.h"
+#include "iolib/directvideo.h"
+#include "iolib/sound.h"
+#include "iolib/textutil.h"
+#include "platform/console.h"
+
+namespace tap {
+
+namespace {
+
+// A text row moves with its NUL; an attribute row moves with the byte behind it.
+void copytext(char* to, const char* from, int room)
+{
+    for (int i = 0; i < room; ++i)
+        if ((to[i] = from[i]) == '\0')
+            return;
+}
+void movetext(Editor& e, int to, int from) { copytext(e.rowptr(to), e.rowptr(from), e.wid + 1); }
+void moveattrs(Editor& e, int to, int from) { std::copy_n(e.attrrow(from), e.wid + 1, e.attrrow(to)); }
+
+}  // namespace
+
+void undo(Editor& e)
+{
+    std::copy(e.oldcolormap.begin(), e.oldcolormap.end(), e.colormap);
+    std::copy(e.oldedscreen.begin(), e.oldedscreen.end(), e.edscreen);
+    repaint(e);
+}
+
+// The field editor has already blanked row y and put the cursor in column 1.
+void deleterow(Editor& e)
+{
+    snapshot(e);
+    const int last = e.lines - 1;
+    for (int i = e.y; i < last; ++i)
+        movetext(e, i, i + 1);
+    copytext(e.rowptr(last), e.blank.c_str(), e.wid + 1);
+    if (colorsynch) {
+        for (int i = e.y; i < last; ++i)
+            moveattrs(e, i, i + 1);
+        std::fill_n(e.attrrow(last), e.wid, static_cast<char>(15));
+    }
+    repaint(e);
+}
+
+void splitrow(Editor& e)
+{
+    snapshot(e);
+    for (int i = e.lines - 1; i > e.y; --i)
+        movetext(e, i, i - 1);
+    e.rowptr(e.y)[e.x] = '\0';
+    if (e.y < e.lines - 1) {
+        strdel(e.rowptr(e.y + 1), 0, e.x);
+        pad(e.rowptr(e.y), e.wid);
+        ++e.y;
+        e.x = 0;
+    }
+    if (colorsynch)
+        for (int i = e.lines - 1; i > e.y; --i)
+            moveattrs(e, i, i - 1);
+    repaint(e);
+}
+
+void zap(Editor& e)
+{
+    con::gotoxy(1, 24);
+    con::clreol();
+    con::cprintf("Zap entire screen -- you sure (Y/N)?");
+    int key = con::getch();
+    if (key == 0) {  // an extended key: read it whole; it cancels
+        con::getch();
+    }
+    if (std::toupper(key) != 'Y') {
+        con::gotoxy(1, 24);
+        con::clreol();
+        return;
+    }
+    snapshot(e);
+    for (int i = 0; i < e.lines; ++i)
+        copytext(e.rowptr(i), e.blank.c_str(), e.wid + 1);
+    if (colorsynch) {
+        std::fill_n(e.colormap, grid_bytes, static_cast<char>(15));
+        for (int i = 0; i < e.lines; ++i)
+            e.attrrow(i)[e.wid] = 0;
+    }
+    e.y = 1;
+    e.x = 0;
+    repaint(e);
+}
+
+void togglesynch() { colorsynch = colorsynch ? 0 : 1; }
+
+// A 0 would end the row and cut off its text, so there is nothing to deposit.
+void deposit(Editor& e)
+{
+    const char ch = static_cast<char>(e.special & 0xFF);
+    if (ch == '\0') {
+        beep();
+        return;
+    }
+    e.rowptr(e.y)[e.x] = ch;
+    sputchxy(e.sx + e.x, e.sy + e.y, ch);
+    if (e.x < e.wid - 1)
+        ++e.x;
+}
+
+}  // namespace tap
