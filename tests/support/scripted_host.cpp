@@ -35,6 +35,9 @@ ScriptedHost& ScriptedHost::type(std::string_view text)
 
 int ScriptedHost::readkey()
 {
+    if (before_read)
+        before_read(reads);
+    ++reads;
     if (script.empty())
         throw ScriptExhausted();
     const int k = script.front();

@@ -3,6 +3,7 @@
 // A script that runs out of keys throws, so a test fails instead of hanging.
 #include <initializer_list>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -42,6 +43,10 @@ public:
     size_t keys_left() const { return script.size(); }
     int beeps() const;  // tones of 200 Hz (beep)
 
+    // Called before each key is handed out, with the number of keys read so far:
+    // lets a test look at the page at the moment the program waits.
+    std::function<void(int)> before_read;
+
     int bells = 0;
     int presents = 0;
     std::vector<std::pair<int, int>> tones;
@@ -49,6 +54,7 @@ public:
 
 private:
     std::deque<int> script;
+    int reads = 0;
 };
 
 }  // namespace tap::test
