@@ -1,0 +1,35 @@
+#include "ioedc/panel.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "iolib/getstring.h"
+#include "iolib/pagebuf.h"
+
+namespace tap {
+
+void panel_colors()
+{
+    bback = 7;
+    bfore = 1;
+}
+
+void bwrite_panel(int b, const PanelText& panel)
+{
+    for (size_t i = 0; i < panel.rows.size(); ++i)
+        bwrite(b, panel.column, panel.top + static_cast<int>(i), panel.rows[i].c_str());
+}
+
+int hexfield(int y, const char* initial, int fallback)
+{
+    std::array<char, 81> field{};
+    std::strncpy(field.data(), initial, field.size() - 1);
+    int col = 0;
+    getstring(26, y, &col, field.data(), 2);  // the exit code does not matter here
+    unsigned value = static_cast<unsigned>(fallback);
+    std::sscanf(field.data(), "%x", &value);
+    return static_cast<int>(value & 0xFF);
+}
+
+}  // namespace tap

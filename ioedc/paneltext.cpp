@@ -1,0 +1,149 @@
+#include "ioedc/paneltext.h"
+
+#include <initializer_list>
+#include <string_view>
+
+#include "platform/cp437.h"
+
+namespace tap {
+
+namespace {
+
+// The texts below are kept as their glyphs for reading; each is turned into
+// CP437 bytes once, on first use.
+std::string to_cp437(std::string_view utf8)
+{
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+        char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]) & 0x3F);
+        i += static_cast<size_t>(extra) + 1;
+        out.push_back(static_cast<char>(unicode_to_cp437(cp)));
+    }
+    return out;
+}
+
+std::vector<std::string> to_cp437(std::initializer_list<std::string_view> rows)
+{
+    std::vector<std::string> out;
+    for (const auto row : rows)
+        out.push_back(to_cp437(row));
+    return out;
+}
+
+// One row of the special-character table: the group digit under the frame's
+// left edge, then the sixteen codes two columns apart. Code 0 would end the
+// text, so 0x01 stands in for it.
+std::string specchar_row(int first)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string row = to_cp437("║");
+    row += digits[first / 16];
+    row += "  ";
+    for (int k = 0; k < 16; ++k) {
+        const int code = first + k == 0 ? 0x01 : first + k;
+        row += static_cast<char>(code);
+        row += k < 15 ? " " : to_cp437("║");
+    }
+    return row;
+}
+
+}  // namespace
+
+int specchar_group_start(int row_index) { return row_index < 2 ? row_index * 16 : 0x80 + (row_index - 2) * 16; }
+
+const PanelText& boxset_panel()
+{
+    static const PanelText panel{5, 2, to_cp437({
+        "╔══════════════════════════════════╗",
+        "║  Box Character Selection:        ║",
+        "║                                  ║",
+        "║               ┌───┐              ║",
+        "║  a. single    │╔═══╗             ║",
+        "║  b. double    └║╒═══╕            ║",
+        "║  c. sing/doub  ╚│╓───╖           ║",
+        "║  d. doub/sing   ╘║+---+          ║",
+        "║  e. ascii        ╙|░░░░░         ║",
+        "║  f. half1         +░▒▒▒▒▒        ║",
+        "║  g. half2           ▒▓▓▓▓▓       ║",
+        "║  h. half3            ▓█████      ║",
+        "║  i. solid             █████      ║",
+        "║                                  ║",
+        "║  Selection (a-i)?                ║",
+        "║                                  ║",
+        "╚══════════════════════════════════╝",
+    })};
+    return panel;
+}
+
+const PanelText& specchar_panel()
+{
+    static const PanelText panel = [] {
+        PanelText p{5, 1, to_cp437({
+            "╔══════════════════════════════════╗",
+            "║  Special Character Selection:    ║",
+            "║     (use ctrl-L to deposit)      ║",
+            "║   0 1 2 3 4 5 6 7 8 9 A B C D E F║",
+        })};
+        for (int i = 0; i < 10; ++i)
+            p.rows.push_back(specchar_row(specchar_group_start(i)));
+        p.rows.push_back(to_cp437("║  Selection (xx) ?                ║"));
+        p.rows.push_back(to_cp437("╚══════════════════════════════════╝"));
+        return p;
+    }();
+    return panel;
+}
+
+const PanelText& color_panel()
+{
+    static const PanelText panel = [] {
+        PanelText p{5, 1, to_cp437({
+            "╔══════════════════════════════════╗",
+            "║  Color Attribute Selection:      ║",
+            "║     (use F3 to paint with it)    ║",
+            "║   0 1 2 3 4 5 6 7 8 9 A B C D E F║",
+        })};
+        for (int i = 0; i < 8; ++i)
+            p.rows.push_back(to_cp437("║                                  ║"));
+        p.rows.push_back(to_cp437("║  Selection (xx) ?                ║"));
+        p.rows.push_back(to_cp437("╚══════════════════════════════════╝"));
+        return p;
+    }();
+    return panel;
+}
+
+const PanelText& help_panel()
+{
+    static const PanelText panel{5, 1, to_cp437({
+        "╔═════════════════════════════════════════════════════════════════════╗",
+        "║    Cursor Movement:         F1 -   show this help screen            ║",
+        "║                             F2 -   view/select special character    ║",
+        "║           ^e                F3 -   color a rectangular region       ║",
+        "║                             F4 -   UNDO                             ║",
+        "║            ^                F5 -   set working colors (for F3)      ║",
+        "║            |                F6 -   select box draw character set    ║",
+        "║            |                F7/F8, ^b/^u - make/unmake a box        ║",
+        "║    ^s <----o----> ^d        F9/F10 - horizontal/vertical line draw  ║",
+        "║            |                Home - go to top left hand corner       ║",
+        "║            |                PgUp, ^r - go to top line               ║",
+        "║ or use     v                PgDn, ^c - go to bottom line            ║",
+        "║ cursor                      End, ^w - save changes, exit            ║",
+        "║ keys...   ^x                Ins, ^v - toggle insert mode            ║",
+        "║                             Del, ^g - delete one character          ║",
+        "║                             Tab, ^i - go to next tab position       ║",
+        "║    NOTE: ^ = hold Ctrl      ^y - delete a line                      ║",
+        "║                             ^z - blank the entire screen            ║",
+        "║                             ^t - delete word right                  ║",
+        "║ ^l - deposit speciaL char   ^a/^f - advance one word left/right     ║",
+        "║ ^k - toggle color synch     ^qs/^qd - go to beginning/end of line   ║",
+        "║ (to make color follow txt)  ^n - insert line after this character   ║",
+        "╚═════════════════════════════════════════════════════════════════════╝",
+        "Press any key to continue editing...",
+    })};
+    return panel;
+}
+
+}  // namespace tap
