@@ -1,0 +1,243 @@
+#include "iolib/getstring.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "iolib/directvideo.h"
+#include "iolib/fieldops.h"
+#include "iolib/settings.h"
+#include "iolib/sound.h"
+#include "iolib/textutil.h"
+#include "platform/console.h"
+#include "platform/keycodes.h"
+
+namespace tap {
+
+namespace {
+
+// What an extended key does: end the field with a code, stand for a control
+// character, or nothing at all.
+struct Extended {
+    enum Kind { ends, control, ignored } kind;
+    int value;
+};
+
+Extended extended_key(int scan_code)
+{
+    if (scan_code >= scan::F1 && scan_code <= scan::F10)
+        return {Extended::ends, scan_code - 48};
+    switch (scan_code) {
+    case scan::Home: return {Extended::ends, 24};
+    case scan::End: return {Extended::ends, 8};
+    case scan::Up: return {Extended::control, 5};      // ^E
+    case scan::PgUp: return {Extended::control, 18};   // ^R
+    case scan::Left: return {Extended::control, 19};   // ^S
+    case scan::Right: return {Extended::control, 4};   // ^D
+    case scan::Down: return {Extended::control, 24};   // ^X
+    case scan::PgDn: return {Extended::control, 3};    // ^C
+    case scan::Ins: return {Extended::control, 22};    // ^V
+    case scan::Del: return {Extended::control, 7};     // ^G
+    default: return {Extended::ignored, 0};
+    }
+}
+
+// The field being edited: its place, its text and the cursor column.
+struct Field {
+    int x;
+    int y;
+    int len;
+    char* st;
+    int n;
+    const std::string& model;
+    const std::string& blankfield;
+
+    int last() const { return len - 1; }
+    void show() const { sputsxy(x, y, st); }
+};
+
+// Results of one key besides an exit code (0 to 28).
+constexpr int keep_editing = -1;  // an in-field operation was done
+constexpr int refused = -2;       // nothing was done, not even the column display
+
+void show_mode() { sputsxy(insertx, inserty, insert ? " INSERT    " : " OVERWRITE "); }
+
+void show_column(int n)
+{
+    std::array<char, 16> temp{};
+    std::snprintf(temp.data(), temp.size(), "%3d", n + 1);
+    sputsxy(colx, coly, temp.data());
+}
+
+void type_char(Field& f, char ch)
+{
+    if (insert) {
+        for (int i = f.last(); i > f.n; --i)
+            f.st[i] = f.st[i - 1];
+        f.st[f.n] = ch;
+        f.show();
+    } else {
+        f.st[f.n] = ch;
+        sputchxy(f.x + f.n, f.y, ch);
+    }
+    ++f.n;
+}
+
+void delete_char(Field& f)
+{
+    for (int i = f.n; i < f.last(); ++i)
+        f.st[i] = f.st[i + 1];
+    f.st[f.last()] = ' ';
+    f.show();
+}
+
+void delete_word(Field& f)
+{
+    const int p = field::word_run_end(f.st, f.n, f.len);
+    strdel(f.st, f.n, p - f.n);
+    pad(f.st, f.len);
+    f.show();
+}
+
+// The second key of ^Q, read without extended-key handling.
+int quick_command(Field& f)
+{
+    int key = con::getch() & 0xFF;
+    if (key >= 'a' && key <= 'z')
+        key -= 'a' - 'A';
+    switch (key) {
+    case 'D':
+    case 4: f.n = field::end_of_text(f.st, f.len); return keep_editing;
+    case 'S': f.n = field::start_of_text(f.st, f.len); return keep_editing;
+    case 'R':
+    case 12: return 9;
+    case 'C':
+    case 3: return 10;
+    default: con::bell(); return refused;
+    }
+}
+
+int handle_key(Field& f, int key)
+{
+    switch (key) {
+    case 1: f.n = field::word_left(f.st, f.n); break;
+    case 2: return 25;
+    case 3: return 10;
+    case 4:
+        if (f.n == f.last())
+            return 5;
+        ++f.n;
+        break;
+    case 5: return 3;
+    case 6: f.n = field::word_right(f.st, f.n, f.len); break;
+    case 7: delete_char(f); break;
+    case 8:
+        if (f.n > 0)
+            --f.n;
+        break;
+    case 9: f.n = field::next_tab(f.n, f.len); break;
+    case 10: ++f.n; break;
+    case 11: return 28;
+    case 12: return 27;
+    case 13: return f.model == f.st ? 1 : 0;
+    case 14: return 23;
+    case 17: return quick_command(f);
+    case 18: return 9;
+    case 19:
+        if (f.n == 0)
+            return 4;
+        --f.n;
+        break;
+    case 20: delete_word(f); break;
+    case 21: return 26;
+    case 22:
+        insert = insert ? 0 : 1;
+        show_mode();
+        break;
+    case 23: return 7;
+    case 24: return 6;
+    case 25:
+        std::memcpy(f.st, f.blankfield.data(), f.blankfield.size());
+        f.show();
+        f.n = 0;
+        return 21;
+    case 26: return 22;
+    case 27: return 2;
+    default: type_char(f, static_cast<char>(key)); break;
+    }
+    return keep_editing;
+}
+
+// The key loop: returns the exit code with the cursor column left in f.n.
+int edit_field(Field& f)
+{
+    for (;;) {
+        con::gotoxy(f.x + f.n, f.y);
+        int key = con::getch() & 0xFF;
+        if (key == 0) {
+            const Extended ext = extended_key(con::getch() & 0xFF);
+            if (ext.kind == Extended::ignored)
+                continue;
+            if (ext.kind == Extended::ends)
+                return ext.value;
+            key = ext.value;
+        }
+        const int result = handle_key(f, key);
+        if (result >= 0)
+            return result;
+        if (result == keep_editing && colx != 0)
+            show_column(f.n);
+        if (f.n > f.last()) {  // ran past the last column
+            if (!nobeep)
+                beep();
+            return 0;
+        }
+    }
+}
+
+void cut_trailing_blanks(char* st, int len)
+{
+    if (st[0] == '\0')
+        return;
+    int end = len;
+    while (end > 0 && st[end - 1] == ' ')
+        --end;
+    st[end] = '\0';
+}
+
+void mark_sides(int x, int y, int len, char mark)
+{
+    sputchxy(x - 1, y, mark);
+    sputchxy(x + len, y, mark);
+}
+
+}  // namespace
+
+int getstring(int x, int y, int* c, char* st, int len)
+{
+    if (len < 1) {  // no field to edit
+        *c = 0;
+        return 0;
+    }
+    if (colons)
+        mark_sides(x, y, len, ':');
+    show_mode();
+    const std::string model(st);
+    const std::string blankfield(static_cast<size_t>(len), ' ');
+    pad(st, len);
+    sputsxy(x, y, st);
+
+    Field f{x, y, len, st, std::clamp(*c, 0, len - 1), model, blankfield};
+    const int code = edit_field(f);
+
+    if (trimblanks)
+        cut_trailing_blanks(st, len);
+    if (colons)
+        mark_sides(x, y, len, ' ');
+    *c = f.n;
+    return code;
+}
+
+}  // namespace tap
