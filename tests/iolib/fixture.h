@@ -1,0 +1,88 @@
+#pragma once
+// Shared set-up for the console I/O library tests: a scripted host, a clean
+// page, the settings at their initial values and page buffers 0 and 1.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "iolib/getstring.h"
+#include "iolib/pagebuf.h"
+#include "iolib/settings.h"
+#include "tests/support/page.h"
+#include "tests/support/scripted_host.h"
+
+namespace tap::test {
+
+inline void reset_settings()
+{
+    insert = 0;
+    insertx = 60;
+    inserty = 1;
+    colx = 0;
+    coly = 0;
+    trimblanks = 0;
+    colons = 0;
+    nobeep = 0;
+    bfore = 15;
+    bback = 0;
+}
+
+// A key script written as raw codes: an extended key is 0 then its scan code.
+using Keys = std::vector<int>;
+
+struct FieldRun {
+    int code;
+    int col;
+    std::string text;
+};
+
+class IolibTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reset_settings();
+        binit(2);
+        clear_page();
+    }
+
+    void script(const Keys& codes)
+    {
+        for (const int k : codes)
+            keys.key(k);
+    }
+
+    // Runs getstring on text, stored in a buffer that extends well beyond the
+    // field; fails the test if any byte after the field's NUL changed.
+    FieldRun run_field(std::string_view text, int start, int len, int x = 1, int y = 1)
+    {
+        const size_t stored = std::max(text.size(), static_cast<size_t>(len)) + 1;
+        std::vector<char> buf(stored + 16, static_cast<char>(0xA5));
+        std::copy(text.begin(), text.end(), buf.begin());
+        buf[text.size()] = '\0';
+        const std::vector<char> before = buf;
+        int c = start;
+        const int code = getstring(x, y, &c, buf.data(), len);
+        for (size_t i = static_cast<size_t>(len) + 1; i < buf.size(); ++i)
+            if (buf[i] != before[i]) {
+                ADD_FAILURE() << "byte " << i << " past the field was written";
+                break;
+            }
+        return {code, c, std::string(buf.data())};
+    }
+
+    ScriptedHost keys;
+};
+
+inline std::string blanks(size_t n) { return std::string(n, ' '); }
+
+// text followed by blanks up to width characters.
+inline std::string padded(std::string text, size_t width)
+{
+    text.resize(width, ' ');
+    return text;
+}
+
+}  // namespace tap::test
