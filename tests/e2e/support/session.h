@@ -1,0 +1,154 @@
+#pragma once
+// A program running in a pseudo-terminal of 80 x 25, read back by libvterm.
+//
+// Keys are encoded by libvterm's keyboard encoder, as an xterm would send
+// them in the modes the program has set; everything the program writes goes
+// into a libvterm screen, which is the oracle: the tests look at its cells,
+// never at the program's own idea of the screen.
+//
+// Rows and columns count from 1 (rows 1-25, columns 1-80), as the screen is
+// described to users. Colours come back as PC colour numbers 0-15.
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <source_location>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/types.h>
+#include <termios.h>
+#include <vterm.h>
+
+#include "tests/e2e/support/mode_log.h"
+
+namespace tap::e2e {
+
+using namespace std::chrono_literals;
+
+// A hang guard, not a speed target.
+inline constexpr std::chrono::milliseconds kDeadline = 10s;
+
+struct Launch {
+    std::filesystem::path program;
+    std::vector<std::string> args;
+    std::filesystem::path workdir;  // the child's working directory
+};
+
+// Thrown when a wait runs out of time or the program ends first; the message
+// carries the caller's location and a dump of the screen.
+struct WaitFailed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Cursor {
+    int row;
+    int col;
+    bool operator==(const Cursor&) const = default;
+};
+
+class Session {
+public:
+    static constexpr int kRows = 25;
+    static constexpr int kCols = 80;
+    // Written on the primary screen before the program starts, standing for
+    // what the user's shell showed; it must be there again after the end.
+    static constexpr std::string_view kShellMarker = "$ before the program";
+
+    // Starts the program; throws when no pseudo-terminal can be had.
+    explicit Session(const Launch& launch);
+    ~Session();  // kills the program if it still runs
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Keys.
+    void type(std::string_view utf8);                            // each character as typed
+    void key(VTermKey key, VTermModifier mod = VTERM_MOD_NONE);  // Enter, F1, Ins, ...
+    void ctrl(char letter);                                      // ^A to ^Z
+    void send(std::string_view bytes);                           // raw bytes to the program
+
+    // Output. wait_for reads until `ready` holds; throws WaitFailed.
+    void wait_for(const std::function<bool()>& ready, std::string_view what,
+                  std::chrono::milliseconds deadline = kDeadline,
+                  std::source_location where = std::source_location::current());
+    void wait_for_text(int row, int col, std::string_view text,
+                       std::chrono::milliseconds deadline = kDeadline,
+                       std::source_location where = std::source_location::current());
+    // Reads what arrives within `timeout`; false when nothing came.
+    bool pump(std::chrono::milliseconds timeout);
+    // Reads until nothing has arrived for `quiet`.
+    void settle(std::chrono::milliseconds quiet, std::chrono::milliseconds deadline = kDeadline);
+
+    // Waits for the program to end; its exit status, or 128 + the signal.
+    int wait_exit(std::chrono::milliseconds deadline = kDeadline,
+                  std::source_location where = std::source_location::current());
+    bool ended() const { return eof_; }
+
+    // The screen.
+    std::string glyph(int row, int col) const;  // UTF-8; a blank cell is " "
+    std::string text(int row, int col, int count) const;
+    std::string row_text(int row) const;
+    bool shows(int row, int col, std::string_view text) const;
+    int fg(int row, int col) const;  // PC colour 0-15, bold counted as bright
+    int bg(int row, int col) const;
+    bool blink(int row, int col) const;
+    Cursor cursor() const;
+    bool cursor_visible() const { return cursor_visible_; }
+    bool altscreen() const { return altscreen_; }
+    int bells() const { return bells_; }
+    const std::string& title() const { return title_; }
+    const std::vector<std::string>& osc() const { return osc_; }  // OSC strings libvterm left alone
+
+    // What is not as it was before the program started: the primary screen,
+    // the cursor, the modes switched in the output, the pty's termios. Empty
+    // when the terminal was restored; read after wait_exit.
+    std::string restore_problems() const;
+
+    // For the benchmarks.
+    std::size_t bytes_read() const { return bytes_read_; }
+    std::chrono::steady_clock::time_point last_byte() const { return last_byte_; }
+
+    // The screen as text with a ruler, colour runs, cursor and recent output.
+    std::string dump() const;
+
+private:
+    struct CellColours {
+        int fg, bg;
+        bool blink;
+    };
+    CellColours colours(int row, int col) const;
+    VTermScreenCell cell(int row, int col) const;
+    void feed(std::string_view bytes);
+    void write_all(std::string_view bytes);
+    [[noreturn]] void fail(std::string_view why, std::source_location where) const;
+
+    static int on_settermprop(VTermProp prop, VTermValue* value, void* self);
+    static int on_bell(void* self);
+    static int on_osc(const char* command, std::size_t length, void* self);
+    static void on_output(const char* bytes, std::size_t length, void* self);
+
+    VTerm* vt_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    VTermState* state_ = nullptr;
+    int master_ = -1;
+    pid_t pid_ = -1;
+    bool eof_ = false;
+    bool reaped_ = false;
+    int status_ = 0;
+    termios termios_before_{};
+
+    bool altscreen_ = false;
+    bool cursor_visible_ = true;
+    int mouse_ = 0;
+    int bells_ = 0;
+    std::string title_;
+    std::vector<std::string> osc_;
+    ModeLog modes_;
+    std::size_t bytes_read_ = 0;
+    std::string recent_;  // the last bytes read, for the dump
+    std::chrono::steady_clock::time_point last_byte_{};
+};
+
+}  // namespace tap::e2e

@@ -1,0 +1,21 @@
+#pragma once
+// A fresh directory under the system's temporary directory, removed with
+// everything in it when the object goes.
+#include <filesystem>
+
+namespace tap::e2e {
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace tap::e2e
