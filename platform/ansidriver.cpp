@@ -3,32 +3,49 @@
 #include "platform/console.h"
 #include "platform/textpage.h"
 
-// Placeholder renderer: text, CR, LF, wrap and scroll. Escape sequences are
-// not interpreted yet.
 namespace tap::ansi {
+
+namespace {
+
+Parser& parser()
+{
+    static Parser p;
+    return p;
+}
+
+Interpreter& interpreter()
+{
+    static Interpreter i(videopage());
+    return i;
+}
+
+}  // namespace
 
 void write(std::string_view bytes)
 {
-    auto& c = con::state();
-    for (const char b : bytes) {
-        const auto ch = static_cast<unsigned char>(b);
-        if (ch == '\r') {
-            c.x = 1;
-        } else if (ch == '\n') {
-            c.x = 1;
-            if (c.y < page_rows) ++c.y; else scroll_page_up(videopage(), c.attr);
-        } else {
-            const int at = cell_offset(c.x, c.y);
-            videopage()[at] = ch;
-            videopage()[at + 1] = c.attr;
-            if (++c.x > page_cols) {
-                c.x = 1;
-                if (c.y < page_rows) ++c.y; else scroll_page_up(videopage(), c.attr);
-            }
-        }
-    }
+    // The console shares the cursor and attribute: take them, render, hand back.
+    auto& st = con::state();
+    auto& in = interpreter();
+    in.load(st.x, st.y, st.attr);
+    parser().feed(bytes, in);
+    st.x = in.x();
+    st.y = in.y();
+    st.attr = in.attr();
 }
 
-void reset() {}
+void reset()
+{
+    parser().reset();
+    interpreter().reset_modes();
+}
+
+Marks marks()
+{
+    // The console may have moved the cursor since the last write.
+    auto& in = interpreter();
+    const auto& st = con::state();
+    in.load(st.x, st.y, st.attr);
+    return in.marks();
+}
 
 }  // namespace tap::ansi

@@ -1,0 +1,247 @@
+// The ANSI driver: bytes in, cells and attributes of the page out.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ansidriver.h"
+#include "platform/console.h"
+#include "platform/textpage.h"
+#include "tests/support/page.h"
+
+namespace tap {
+namespace {
+
+using test::page_attr;
+using test::page_text;
+
+// Text expected from (x, y) on, each of its cells in attr (-1: not checked).
+struct Cells {
+    int x, y;
+    std::string text;
+    int attr;
+};
+
+struct Case {
+    const char* name;
+    std::string input;
+    std::vector<Cells> cells;
+    int cx, cy;  // cursor afterwards
+};
+
+std::string repeat(const std::string& s, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+// A page of blanks in 0x07, the cursor home, the driver fresh.
+void fresh_console()
+{
+    test::clear_page();
+    con::state().attr = 0x07;
+    con::clrscr();
+    ansi::reset();
+}
+
+std::string describe(const Case& c) { return std::string(c.name) + "\n" + test::page_dump(); }
+
+void check(const Case& c)
+{
+    fresh_console();
+    ansi::write(c.input);
+    for (const auto& cell : c.cells) {
+        EXPECT_EQ(page_text(cell.x, cell.y, static_cast<int>(cell.text.size())), cell.text)
+            << "at " << cell.x << "," << cell.y << " in " << describe(c);
+        if (cell.attr < 0)
+            continue;
+        for (int i = 0; i < static_cast<int>(cell.text.size()); ++i)
+            EXPECT_EQ(page_attr(cell.x + i, cell.y), cell.attr)
+                << "attribute at " << cell.x + i << "," << cell.y << " in " << c.name;
+    }
+    EXPECT_EQ(con::wherex(), c.cx) << c.name;
+    EXPECT_EQ(con::wherey(), c.cy) << c.name;
+}
+
+const std::string E = "\x1b";
+
+TEST(AnsiDriver, SelectGraphicRendition)
+{
+    const Case cases[] = {
+        {"plain text in the console attribute", "Hi", {{1, 1, "Hi", 0x07}}, 3, 1},
+        {"the writer's sequence", E + "[1;33;44mHi", {{1, 1, "Hi", 0x1E}}, 3, 1},
+        {"black on black and back", E + "[0;30;40mA" + E + "[0;37;40mB", {{1, 1, "A", 0x00}, {2, 1, "B", 0x07}}, 3, 1},
+        {"ESC[m is a reset", E + "[1;31mA" + E + "[mB", {{1, 1, "A", 0x0C}, {2, 1, "B", 0x07}}, 3, 1},
+        {"22 ends bold, 25 ends blink", E + "[1;5;32mA" + E + "[22mB" + E + "[25mC",
+         {{1, 1, "A", 0x8A}, {2, 1, "B", 0x82}, {3, 1, "C", 0x02}}, 4, 1},
+        {"one parameter per sequence", E + "[1m" + E + "[36m" + E + "[41mA", {{1, 1, "A", 0x4B}}, 2, 1},
+        {"7 swaps foreground and background, 27 swaps back",
+         E + "[0;1;34;43mA" + E + "[7mB" + E + "[27mC",
+         {{1, 1, "A", 0x69}, {2, 1, "B", 0x1E}, {3, 1, "C", 0x69}}, 4, 1},
+        {"colours set while reversed", E + "[7;31;42mA", {{1, 1, "A", 0x42}}, 2, 1},
+        {"8 hides the text in its background", E + "[0;1;31;44;8mA", {{1, 1, "A", 0x11}}, 2, 1},
+        {"0 ends reverse and conceal", E + "[7;8m" + E + "[0mA", {{1, 1, "A", 0x07}}, 2, 1},
+        {"39 and 49 restore the default colours", E + "[1;31;42m" + E + "[39mA" + E + "[49mB",
+         {{1, 1, "A", 0x2F}, {2, 1, "B", 0x0F}}, 3, 1},
+        {"unknown parameters are ignored", E + "[4;3;31;99mA", {{1, 1, "A", 0x04}}, 2, 1},
+        {"38;5;n skips its arguments", E + "[38;5;1;44mA", {{1, 1, "A", 0x17}}, 2, 1},
+        {"48;2;r;g;b skips its arguments", E + "[48;2;5;1;7;31mA", {{1, 1, "A", 0x04}}, 2, 1},
+        {"38 with ':' sub-parameters keeps the next parameter", E + "[38:5:1;5mA", {{1, 1, "A", 0x87}}, 2, 1},
+        {"17 parameters: the 17th is ignored", E + "[" + repeat("0;", 15) + "31;44mA", {{1, 1, "A", 0x04}}, 2, 1},
+        {"40 parameters run past 64 bytes: dropped, text follows",
+         E + "[1;" + repeat("44;", 15) + repeat("32;", 23) + "32mAB", {{1, 1, "AB", 0x07}}, 3, 1},
+        {"20-digit values are clamped", E + "[12345678901234567890;31mA", {{1, 1, "A", 0x04}}, 2, 1},
+        {"PabloDraw 24-bit colour is ignored", E + "[1;31m" + E + "[1;255;0;0tAB", {{1, 1, "AB", 0x0C}}, 3, 1},
+    };
+    for (const auto& c : cases)
+        check(c);
+}
+
+TEST(AnsiDriver, CursorMoves)
+{
+    const Case cases[] = {
+        {"A up", E + "[5;5H" + E + "[AX", {{5, 4, "X", -1}}, 6, 4},
+        {"A stops at row 1", E + "[2;3H" + E + "[10AX", {{3, 1, "X", -1}}, 4, 1},
+        {"B down by 3", E + "[3BX", {{1, 4, "X", -1}}, 2, 4},
+        {"B stops at row 25", E + "[30BX", {{1, 25, "X", -1}}, 2, 25},
+        {"C right by default 1", "a" + E + "[CX", {{1, 1, "a X", -1}}, 4, 1},
+        {"ESC[80C at column 75 stops at 80", E + "[1;75H" + E + "[80CX", {{80, 1, "X", -1}}, 1, 2},
+        {"a 20-digit C stops at 80", E + "[99999999999999999999C", {}, 80, 1},
+        {"D left, stopping at column 1", "abc" + E + "[2DX" + E + "[9DY", {{1, 1, "YXc", -1}}, 2, 1},
+        {"ESC[0;0H homes the cursor", "abc" + E + "[0;0HX", {{1, 1, "Xbc", -1}}, 2, 1},
+        {"ESC[H homes the cursor", E + "[5;5H" + E + "[HX", {{1, 1, "X", -1}}, 2, 1},
+        {"H with the row omitted", E + "[;7HX", {{7, 1, "X", -1}}, 8, 1},
+        {"H with the column omitted", E + "[3HX", {{1, 3, "X", -1}}, 2, 3},
+        {"f is H", E + "[4;9fX", {{9, 4, "X", -1}}, 10, 4},
+        {"ESC[99999H clamps to row 25", E + "[99999H", {}, 1, 25},
+        {"ESC[99999;99999H clamps to the corner", E + "[99999;99999H", {}, 80, 25},
+        {"s and u save and restore", E + "[3;4H" + E + "[s" + E + "[10;10H" + E + "[uX", {{4, 3, "X", -1}}, 5, 3},
+        {"u without s goes home", E + "[10;10H" + E + "[uX", {{1, 1, "X", -1}}, 2, 1},
+    };
+    for (const auto& c : cases)
+        check(c);
+}
+
+TEST(AnsiDriver, Erasing)
+{
+    const Case cases[] = {
+        {"2J clears in the current attribute and homes", "abc" + E + "[1;31;44m" + E + "[2JX",
+         {{1, 1, "X ", 0x1C}, {80, 25, " ", 0x1C}}, 2, 1},
+        {"any J clears the page", E + "[5;5Habc" + E + "[J", {{1, 1, "      ", 0x07}, {5, 5, "   ", 0x07}}, 1, 1},
+        {"K blanks to the end of the row, cursor stays", "abcdef" + E + "[1;3H" + E + "[44m" + E + "[K",
+         {{1, 1, "ab", 0x07}, {3, 1, std::string(78, ' '), 0x17}, {1, 2, " ", 0x07}}, 3, 1},
+    };
+    for (const auto& c : cases)
+        check(c);
+}
+
+TEST(AnsiDriver, WrapLineEndsAndScroll)
+{
+    std::string rows;
+    for (int r = 1; r <= 25; ++r)
+        rows += "row" + std::to_string(r) + "\r\n";
+    const Case cases[] = {
+        {"wrap after column 80 at once", std::string(80, 'a'), {{80, 1, "a", -1}}, 1, 2},
+        {"the 81st character starts row 2", std::string(80, 'a') + "b", {{1, 2, "b", -1}}, 2, 2},
+        {"LF goes to column 1 of the next row", "ab\ncd", {{1, 2, "cd", -1}}, 3, 2},
+        {"CR goes to column 1", "ab\rX", {{1, 1, "Xb", -1}}, 2, 1},
+        {"CR LF", "ab\r\ncd", {{1, 2, "cd", -1}}, 3, 2},
+        {"a line end on row 25 scrolls", rows + E + "[44mX",
+         {{1, 1, "row2 ", -1}, {1, 24, "row25", -1}, {1, 25, "X", 0x17}, {2, 25, " ", 0x07}}, 2, 25},
+        {"the row scrolled in is blank in the current attribute", E + "[25;1H" + E + "[41m\n",
+         {{1, 25, std::string(80, ' '), 0x47}}, 1, 25},
+        {"a glyph in the last cell scrolls", E + "[25;80HZ", {{80, 24, "Z", -1}}, 1, 25},
+    };
+    for (const auto& c : cases)
+        check(c);
+}
+
+TEST(AnsiDriver, ControlBytesAreGlyphs)
+{
+    const std::string bytes = std::string("a\tb\x07" "c\x08" "d\x00\x1a\x7f\xff\x0c", 12);
+    const Case cases[] = {
+        {"TAB, BEL, BS, NUL, ^Z, DEL, FF and 0xFF are drawn", bytes, {{1, 1, bytes, 0x07}}, 13, 1},
+    };
+    for (const auto& c : cases)
+        check(c);
+}
+
+TEST(AnsiDriver, SequencesItDoesNotKnow)
+{
+    const Case cases[] = {
+        {"an unknown final byte, then text", E + "[5ZAB", {{1, 1, "AB", 0x07}}, 3, 1},
+        {"ESC[?7h", E + "[?7hAB", {{1, 1, "AB", 0x07}}, 3, 1},
+        {"ESC[=7h", E + "[=7hAB", {{1, 1, "AB", 0x07}}, 3, 1},
+        {"ESC[?33h", E + "[?33hAB", {{1, 1, "AB", 0x07}}, 3, 1},
+        {"a private sequence with a known final", E + "[?31mAB", {{1, 1, "AB", 0x07}}, 3, 1},
+        {"an intermediate byte", E + "[0 qAB", {{1, 1, "AB", 0x07}}, 3, 1},
+        {"ESC ( B", E + "(BAB", {{1, 1, "AB", 0x07}}, 3, 1},
+        {"ESC c", E + "cAB", {{1, 1, "AB", 0x07}}, 3, 1},
+        {"ESC ESC [", E + E + "[31mA", {{1, 1, "A", 0x04}}, 2, 1},
+        {"a sequence broken by a glyph byte", E + "[31\xdb" "A", {{1, 1, "\xdb" "A", 0x07}}, 3, 1},
+        {"a sequence broken by a line end", E + "[1;3\r\nA", {{1, 2, "A", 0x07}}, 2, 2},
+        {"ESC before a glyph byte", E + "\xb0" "A", {{1, 1, "\xb0" "A", 0x07}}, 3, 1},
+        {"a sequence longer than 64 bytes is dropped", E + "[" + repeat("1;", 40) + "31mAB", {{1, 1, "AB", 0x07}}, 3, 1},
+        {"a 64-byte sequence still counts", E + "[" + std::string(59, '0') + "31mA", {{1, 1, "A", 0x04}}, 2, 1},
+        {"a 65-byte one does not", E + "[" + std::string(60, '0') + "31mA", {{1, 1, "A", 0x07}}, 2, 1},
+    };
+    for (const auto& c : cases)
+        check(c);
+}
+
+TEST(AnsiDriver, SequenceCutOffBetweenWritesCarriesOver)
+{
+    fresh_console();
+    ansi::write("A" + E + "[1;3");
+    ansi::write("4mB");
+    EXPECT_EQ(page_text(1, 1, 2), "AB");
+    EXPECT_EQ(page_attr(2, 1), 0x09);
+}
+
+TEST(AnsiDriver, ResetForgetsAHalfReadSequence)
+{
+    fresh_console();
+    ansi::write(E + "[1;3");
+    ansi::reset();
+    ansi::write("4mB");
+    EXPECT_EQ(page_text(1, 1, 3), "4mB");
+}
+
+TEST(AnsiDriver, SharesCursorAndAttributeWithTheConsole)
+{
+    fresh_console();
+    con::textcolor(14);
+    con::gotoxy(10, 5);
+    ansi::write("A" + E + "[7m");
+    EXPECT_EQ(page_attr(10, 5), 0x0E);
+    // The console carries on where the driver left off, in its attribute.
+    EXPECT_EQ(con::wherex(), 11);
+    // Reversed yellow: brown background, the intensity stays on the foreground.
+    EXPECT_EQ(con::state().attr, 0x68);
+    con::cputs("B");
+    EXPECT_EQ(page_attr(11, 5), 0x68);
+    // A colour set through the console replaces the driver's rendition.
+    con::textcolor(2);
+    con::textbackground(1);
+    ansi::write("C" + E + "[1mD");
+    EXPECT_EQ(page_attr(12, 5), 0x12);
+    EXPECT_EQ(page_attr(13, 5), 0x1A);
+}
+
+TEST(AnsiDriver, MarksFollowGlyphsAcrossScrolls)
+{
+    fresh_console();
+    const auto before = ansi::marks();
+    ansi::write(E + "[25;79Hab");
+    const auto after = ansi::marks();
+    EXPECT_EQ(after.glyphs - before.glyphs, 2u);
+    // The glyph landed on the bottom row; the cursor is one row below it even
+    // though the page scrolled and the cursor is still on row 25.
+    EXPECT_EQ(after.cursor_row, after.glyph_row + 1);
+    EXPECT_EQ(con::wherey(), 25);
+}
+
+}  // namespace
+}  // namespace tap
