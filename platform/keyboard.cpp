@@ -1,0 +1,349 @@
+#include "platform/keyboard.h"
+
+#include "platform/cp437.h"
+#include "platform/keycodes.h"
+
+namespace tap {
+
+namespace {
+
+constexpr unsigned char esc = 0x1B;
+
+void extended(std::vector<int>& out, int scan)
+{
+    out.push_back(0);
+    out.push_back(scan);
+}
+
+// Parameters made only of digits and ';' split into numbers (an empty field
+// is 0); anything else (private markers, sub-parameters, intermediates)
+// means a sequence we have no key for.
+bool parse_numbers(const std::string& params, std::vector<int>& nums)
+{
+    nums.clear();
+    if (params.empty())
+        return true;
+    int n = 0;
+    for (const char c : params) {
+        if (c == ';') {
+            nums.push_back(n);
+            n = 0;
+        } else if (c >= '0' && c <= '9') {
+            n = n < 10000 ? n * 10 + (c - '0') : n;
+        } else {
+            return false;
+        }
+    }
+    nums.push_back(n);
+    return true;
+}
+
+// A modifier parameter of 1 (or none) means no Shift, Alt or Ctrl.
+bool unmodified(const std::vector<int>& nums, size_t at)
+{
+    return nums.size() <= at || (nums.size() == at + 1 && nums[at] <= 1);
+}
+
+// ESC [ n ~ keys.
+int tilde_key(int n)
+{
+    switch (n) {
+    case 1: case 7: return scan::Home;
+    case 2: return scan::Ins;
+    case 3: return scan::Del;
+    case 4: case 8: return scan::End;
+    case 5: return scan::PgUp;
+    case 6: return scan::PgDn;
+    case 11: case 12: case 13: case 14: case 15: return scan::fkey(n - 10);
+    case 17: case 18: case 19: case 20: case 21: return scan::fkey(n - 11);
+    default: return scan::Unbound;  // F11 (23), F12 (24), paste markers, ...
+    }
+}
+
+// The final letter of a cursor or function key, as CSI and SS3 send it.
+int letter_key(unsigned char final)
+{
+    switch (final) {
+    case 'A': return scan::Up;
+    case 'B': return scan::Down;
+    case 'C': return scan::Right;
+    case 'D': return scan::Left;
+    case 'H': return scan::Home;
+    case 'F': return scan::End;
+    case 'P': return scan::fkey(1);
+    case 'Q': return scan::fkey(2);
+    case 'R': return scan::fkey(3);
+    case 'S': return scan::fkey(4);
+    default: return scan::Unbound;  // keypad 5 (E), back tab (Z), focus (I, O), ...
+    }
+}
+
+// Keys of the keypad in application mode (ESC O p .. y and friends): the
+// character printed on the key; -1 when the final is not one of them.
+int keypad_char(unsigned char final)
+{
+    if (final >= 'p' && final <= 'y')
+        return '0' + (final - 'p');
+    switch (final) {
+    case 'M': return 13;
+    case 'I': return 9;
+    case 'X': return '=';
+    case 'j': return '*';
+    case 'k': return '+';
+    case 'l': return ',';
+    case 'm': return '-';
+    case 'n': return '.';
+    case 'o': return '/';
+    default: return -1;
+    }
+}
+
+}  // namespace
+
+void KeyDecoder::feed(std::string_view bytes, std::vector<int>& out)
+{
+    for (const char c : bytes)
+        byte(static_cast<unsigned char>(c), out);
+}
+
+std::vector<int> KeyDecoder::feed(std::string_view bytes)
+{
+    std::vector<int> out;
+    feed(bytes, out);
+    return out;
+}
+
+std::vector<int> KeyDecoder::timeout()
+{
+    std::vector<int> out;
+    timeout(out);
+    return out;
+}
+
+void KeyDecoder::timeout(std::vector<int>& out)
+{
+    switch (state) {
+    case State::ground:
+    case State::discard:
+        break;
+    case State::escape:
+        out.push_back(27);
+        break;
+    case State::utf8:
+        if (alt)
+            unbound(out);
+        break;
+    case State::escape2:
+    case State::csi:
+    case State::ss3:
+    case State::mouse:
+        unbound(out);  // Alt+[ or Alt+O, or a sequence cut off
+        break;
+    }
+    reset();
+}
+
+void KeyDecoder::reset()
+{
+    state = State::ground;
+    alt = false;
+    params.clear();
+    utf8_left = 0;
+    mouse_left = 0;
+}
+
+void KeyDecoder::unbound(std::vector<int>& out) { extended(out, scan::Unbound); }
+
+void KeyDecoder::byte(unsigned char b, std::vector<int>& out)
+{
+    switch (state) {
+    case State::ground:
+        ground(b, out);
+        break;
+    case State::escape:
+        if (b == '[') {
+            state = State::csi;
+        } else if (b == 'O') {
+            state = State::ss3;
+        } else if (b == esc) {
+            state = State::escape2;
+        } else if (b >= 0xC2 && b <= 0xF4) {
+            alt = true;  // Alt with a non-ASCII character: read it whole
+            start_utf8(b);
+        } else {
+            unbound(out);  // Alt+key
+            reset();
+        }
+        break;
+    case State::escape2:
+        if (b == '[' || b == 'O') {
+            alt = true;  // Alt with a cursor or function key
+            state = b == '[' ? State::csi : State::ss3;
+        } else {
+            unbound(out);  // Alt+Esc
+            reset();
+            if (b != esc)
+                byte(b, out);
+            else
+                state = State::escape;
+        }
+        break;
+    case State::csi:
+    case State::ss3:
+    case State::discard:
+        sequence_byte(b, out);
+        break;
+    case State::mouse:
+        if (--mouse_left == 0) {
+            unbound(out);
+            reset();
+        }
+        break;
+    case State::utf8:
+        utf8_byte(b, out);
+        break;
+    }
+}
+
+void KeyDecoder::ground(unsigned char b, std::vector<int>& out)
+{
+    if (b == esc) {
+        state = State::escape;
+    } else if (b == 0x7F || b == 0x08) {
+        out.push_back(8);  // Backspace, whichever byte the terminal sends
+    } else if (b == 0) {
+        unbound(out);  // Ctrl+Space: a lone 0 would start an extended key
+    } else if (b < 0x80) {
+        out.push_back(b);
+    } else if (b >= 0xC2 && b <= 0xF4) {
+        start_utf8(b);
+    }
+    // Other bytes from 0x80 up cannot start a UTF-8 character: ignored.
+}
+
+void KeyDecoder::start_utf8(unsigned char b)
+{
+    if (b < 0xE0) {
+        utf8_len = 2;
+        cp = b & 0x1F;
+    } else if (b < 0xF0) {
+        utf8_len = 3;
+        cp = b & 0x0F;
+    } else {
+        utf8_len = 4;
+        cp = b & 0x07;
+    }
+    utf8_left = utf8_len - 1;
+    state = State::utf8;
+}
+
+void KeyDecoder::utf8_byte(unsigned char b, std::vector<int>& out)
+{
+    if ((b & 0xC0) != 0x80) {
+        // Cut off: the partial character goes, the byte starts afresh.
+        const bool was_alt = alt;
+        reset();
+        if (was_alt)
+            unbound(out);
+        byte(b, out);
+        return;
+    }
+    cp = (cp << 6) | (b & 0x3F);
+    if (--utf8_left > 0)
+        return;
+    const bool was_alt = alt;
+    const char32_t c = cp;
+    const bool valid = !(utf8_len == 3 && c < 0x800) && !(utf8_len == 4 && c < 0x10000)
+                       && !(c >= 0xD800 && c <= 0xDFFF) && c <= 0x10FFFF;
+    reset();
+    if (was_alt) {
+        unbound(out);
+        return;
+    }
+    if (!valid)
+        return;
+    // A glyph whose byte is a control code would act as that control key
+    // (a typed or pasted ♪ as Enter): such glyphs are not typed.
+    const int code = unicode_to_cp437(c);
+    if (code >= 0x20)
+        out.push_back(code);
+}
+
+void KeyDecoder::sequence_byte(unsigned char b, std::vector<int>& out)
+{
+    // ESC [ [ A .. E: the Linux console's F1-F5.
+    const bool linux_marker = state == State::csi && params.empty() && b == '[';
+    // rxvt ends Shift-modified keys with '$' (ESC [ 2 $), which is an
+    // intermediate byte elsewhere: taken as the end, or the next key is lost.
+    const bool rxvt_final = state == State::csi && b == '$';
+    if ((b >= 0x40 && b <= 0x7E && !linux_marker) || rxvt_final) {
+        if (state == State::discard) {
+            reset();  // the end of a runaway sequence: dropped whole
+        } else if (state == State::csi && params.empty() && b == 'M') {
+            state = State::mouse;  // X10 mouse report: three raw bytes follow
+            mouse_left = 3;
+        } else if (state == State::csi) {
+            finish_csi(b, out);
+        } else {
+            finish_ss3(b, out);
+        }
+        return;
+    }
+    if ((b >= 0x20 && b <= 0x3F) || linux_marker) {
+        if (state == State::discard)
+            return;
+        params.push_back(static_cast<char>(b));
+        if (params.size() > max_sequence) {
+            params.clear();
+            state = State::discard;
+        }
+        return;
+    }
+    // A control byte or a byte from 0x7F up cuts the sequence off.
+    const bool dropped = state == State::discard;
+    reset();
+    if (!dropped)
+        unbound(out);
+    byte(b, out);
+}
+
+void KeyDecoder::finish_csi(unsigned char final, std::vector<int>& out)
+{
+    const bool was_alt = alt;
+    const std::string p = params;
+    reset();
+    std::vector<int> nums;
+    if (was_alt) {
+        unbound(out);
+    } else if (p == "[") {
+        extended(out, final >= 'A' && final <= 'E' ? scan::fkey(final - 'A' + 1) : scan::Unbound);
+    } else if (!parse_numbers(p, nums)) {
+        unbound(out);
+    } else if (final == '~') {
+        const bool plain = !nums.empty() && unmodified(nums, 1);
+        extended(out, plain ? tilde_key(nums[0]) : scan::Unbound);
+    } else {
+        const bool plain = unmodified(nums, 1) && (nums.empty() || nums[0] <= 1);
+        extended(out, plain ? letter_key(final) : scan::Unbound);
+    }
+}
+
+void KeyDecoder::finish_ss3(unsigned char final, std::vector<int>& out)
+{
+    const bool was_alt = alt;
+    const std::string p = params;
+    reset();
+    std::vector<int> nums;
+    // Old terminals put the modifier alone after ESC O (ESC O 5 P).
+    const bool plain = parse_numbers(p, nums) && (nums.empty() || nums.back() <= 1);
+    if (was_alt || !plain) {
+        unbound(out);
+        return;
+    }
+    if (const int c = keypad_char(final); c >= 0)
+        out.push_back(c);
+    else
+        extended(out, letter_key(final));
+}
+
+}  // namespace tap

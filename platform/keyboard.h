@@ -1,0 +1,63 @@
+#pragma once
+// Terminal input bytes to DOS key codes. Pure: fed bytes, and told when the
+// escape delay has passed with nothing more arriving; the caller times it.
+//
+// An extended key comes out as 0 then its scan code. Keys the PC keyboard map
+// has no code for here (Alt combinations, F11, F12, modified cursor and
+// function keys, keypad 5, mouse and focus reports, paste markers, unknown
+// sequences) come out as 0, scan::Unbound.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tap {
+
+class KeyDecoder {
+public:
+    // Decodes bytes; codes of the keys they complete are appended to out.
+    void feed(std::string_view bytes, std::vector<int>& out);
+    // The escape delay passed: a lone Esc is Esc, a cut-off sequence is an
+    // unbound key, a cut-off UTF-8 character is dropped.
+    void timeout(std::vector<int>& out);
+    // True while a key is half read: the caller should time the escape delay.
+    bool pending() const { return state != State::ground; }
+
+    // Conveniences for tables and tests.
+    std::vector<int> feed(std::string_view bytes);
+    std::vector<int> timeout();
+
+    // Longest escape sequence kept; a longer one is dropped whole.
+    static constexpr size_t max_sequence = 32;
+
+private:
+    enum class State {
+        ground,
+        escape,      // ESC seen
+        escape2,     // ESC ESC seen: Alt+Esc, or Alt with a sequence
+        csi,         // ESC [ and parameters
+        ss3,         // ESC O and parameters
+        mouse,       // ESC [ M: three raw report bytes follow
+        utf8,        // inside a multi-byte character
+        discard,     // a runaway sequence: dropped up to its final byte
+    };
+
+    void byte(unsigned char b, std::vector<int>& out);
+    void ground(unsigned char b, std::vector<int>& out);
+    void start_utf8(unsigned char b);
+    void utf8_byte(unsigned char b, std::vector<int>& out);
+    void sequence_byte(unsigned char b, std::vector<int>& out);
+    void finish_csi(unsigned char final, std::vector<int>& out);
+    void finish_ss3(unsigned char final, std::vector<int>& out);
+    void unbound(std::vector<int>& out);
+    void reset();
+
+    State state = State::ground;
+    bool alt = false;        // ESC came first: the key is an Alt combination
+    std::string params;      // parameter and intermediate bytes of a sequence
+    char32_t cp = 0;         // UTF-8 character being read
+    int utf8_left = 0;       // continuation bytes still expected
+    int utf8_len = 0;        // its length, to refuse overlong forms
+    int mouse_left = 0;
+};
+
+}  // namespace tap
