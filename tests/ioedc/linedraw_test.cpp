@@ -17,8 +17,8 @@ using test::Workspace;
 
 char m(char legend, const BOXCHARS& s = single) { return drawn(std::string(1, legend), s)[0]; }
 
-void f9(Workspace& w, int x, int y, const BOXCHARS& s = single) { hline(w.text.data(), wid, lines, x, y, s); }
-void f10(Workspace& w, int x, int y, const BOXCHARS& s = single) { vline(w.text.data(), wid, lines, x, y, s); }
+void f9(Workspace& w, int x, int y, const BOXCHARS& s = single) { hline(w.grid(), wid, lines, x, y, s); }
+void f10(Workspace& w, int x, int y, const BOXCHARS& s = single) { vline(w.grid(), wid, lines, x, y, s); }
 
 TEST(LineDraw, HorizontalLineTurnsTextIntoLineThenBlanks)
 {
@@ -82,7 +82,7 @@ TEST(LineDraw, PathCellTable)
         f10(v, 33, 21);
         EXPECT_EQ(v.at(21, 33), m(c.after_f10)) << "F10 on " << c.cell;
         v.at(21, 33) = vbefore.at(21, 33);
-        EXPECT_EQ(v.text, vbefore.text) << "F10 in row 21 touches only the cursor cell";
+        EXPECT_EQ(v.cells, vbefore.cells) << "F10 in row 21 touches only the cursor cell";
     }
 }
 
@@ -259,7 +259,7 @@ TEST(LineDraw, ShadeAndBlockSetsFillAndASecondPressChangesNothing)
         EXPECT_EQ(w.row(6), "so" + std::string(78, s->bh));
         const Workspace once = w;
         f9(w, 3, 6, *s);
-        EXPECT_EQ(w.text, once.text);
+        EXPECT_EQ(w.cells, once.cells);
 
         Workspace v('q');
         f10(v, 70, 4, *s);
@@ -267,7 +267,7 @@ TEST(LineDraw, ShadeAndBlockSetsFillAndASecondPressChangesNothing)
             EXPECT_EQ(v.at(r, 70), r < 4 ? 'q' : s->bv);
         const Workspace vonce = v;
         f10(v, 70, 4, *s);
-        EXPECT_EQ(v.text, vonce.text);
+        EXPECT_EQ(v.cells, vonce.cells);
     }
 }
 
@@ -302,7 +302,7 @@ TEST(LineDraw, EdgesTouchNothingOutsideTheLine)
         f9(w, 0, 5);
         EXPECT_EQ(w.row(5), std::string(80, single.bh));
         w.put(5, 0, before.row(5));
-        EXPECT_EQ(w.text, before.text) << "F9 in column 0";
+        EXPECT_EQ(w.cells, before.cells) << "F9 in column 0";
         f9(w, 0, 5);
         EXPECT_EQ(w.at(4, 80), single.brvc);
     }
@@ -312,7 +312,7 @@ TEST(LineDraw, EdgesTouchNothingOutsideTheLine)
         for (int r = 0; r < lines; ++r)
             EXPECT_EQ(w.at(r, 7), single.bv);
         f10(w, 7, 0);
-        EXPECT_EQ(w.text, Workspace().text) << "F10 in row 0, twice";
+        EXPECT_EQ(w.cells, Workspace().cells) << "F10 in row 0, twice";
     }
     {
         Workspace w;  // F9 in row 21: D would be in row 22

@@ -66,7 +66,7 @@ TEST(MakeBox, FrameCharactersOnlyInTheFrameCells)
     for (const auto& c : box_cases) {
         Workspace w = lettered();
         const Workspace before = w;
-        makebox(w.text.data(), test::wid, spanned(c.x1, c.y1, c.x2, c.y2), single);
+        makebox(w.grid(), test::wid, spanned(c.x1, c.y1, c.x2, c.y2), single);
         for (int r = 0; r < 5; ++r)
             EXPECT_EQ(w.row(r, 0, 10), drawn(c.rows[static_cast<size_t>(r)], single)) << c.what << ", row " << r;
         for (int r = 5; r < 25; ++r)
@@ -80,7 +80,7 @@ TEST(MakeBox, ShadeAndBlockSetsDrawAFrameOfOneCharacter)
 {
     for (const BOXCHARS* set : {&half1, &half2, &half3, &solid}) {
         Workspace w = lettered();
-        makebox(w.text.data(), test::wid, spanned(1, 1, 5, 3), *set);
+        makebox(w.grid(), test::wid, spanned(1, 1, 5, 3), *set);
         const std::string s(1, set->bh);
         EXPECT_EQ(w.row(1, 0, 7), "a" + s + s + s + s + s + "g");
         EXPECT_EQ(w.row(2, 0, 7), "a" + s + "cde" + s + "g");
@@ -92,7 +92,7 @@ TEST(MakeBox, AtTheFarEdgesStaysInsideTheEditableArea)
 {
     Workspace w = lettered();
     const Workspace before = w;
-    makebox(w.text.data(), test::wid, spanned(79, 21, 70, 18), duble);
+    makebox(w.grid(), test::wid, spanned(79, 21, 70, 18), duble);
     EXPECT_EQ(w.row(18, 70, 10), drawn("F--------7", duble));
     EXPECT_EQ(w.row(19, 70, 10), drawn("|tuvwxyza|", duble));
     EXPECT_EQ(w.row(21, 70, 10), drawn("L--------J", duble));
@@ -108,11 +108,11 @@ TEST(UnmakeBox, BlanksEveryFrameCellWhateverItHolds)
         // A box of another set drawn over text, then one more letter in the
         // frame: unmake blanks them all alike.
         Workspace w = lettered();
-        makebox(w.text.data(), test::wid, spanned(c.x1, c.y1, c.x2, c.y2), duble);
+        makebox(w.grid(), test::wid, spanned(c.x1, c.y1, c.x2, c.y2), duble);
         const Rect r = spanned(c.x1, c.y1, c.x2, c.y2);
         w.at(r.top, r.left) = 'q';
         const Workspace colours = w;
-        unmakebox(w.text.data(), test::wid, r);
+        unmakebox(w.grid(), test::wid, r);
         for (int row = 0; row < 5; ++row) {
             // The cells the legend marks as frame are the ones that go blank.
             std::string want = c.rows[static_cast<size_t>(row)];
@@ -128,7 +128,7 @@ TEST(UnmakeBox, BlanksEveryFrameCellWhateverItHolds)
 TEST(UnmakeBox, OneCellBlanksThatCell)
 {
     Workspace w = lettered();
-    unmakebox(w.text.data(), test::wid, spanned(3, 4, 3, 4));
+    unmakebox(w.grid(), test::wid, spanned(3, 4, 3, 4));
     EXPECT_EQ(w.row(4, 0, 6), "abc ef");
     EXPECT_EQ(w.row(3, 0, 6), "abcdef");
 }
@@ -144,7 +144,7 @@ TEST(PaintRect, ChangesAttributesInsideOnly)
             const char want = inside ? static_cast<char>(0x8E) : before.attr[static_cast<size_t>(r * test::stride + c)];
             ASSERT_EQ(w.colour(r, c), want) << "row " << r << " col " << c;
         }
-    EXPECT_EQ(w.text, before.text);
+    EXPECT_EQ(w.cells, before.cells);
 }
 
 TEST(PaintRect, OneCellPaintsThatCell)

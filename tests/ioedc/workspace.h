@@ -1,7 +1,9 @@
 #pragma once
-// A workspace-shaped pair of grids for the drawing tool tests (25 rows of 81
-// bytes on the heap, so a stray index is caught by the address sanitizer),
-// and a legend that writes box characters of a set as plain letters.
+// A workspace-shaped pair of grids for the drawing tool tests, and a legend
+// that writes box characters of a set as plain letters. The text grid (25 rows
+// of 81 bytes) lies between two guard rows of crosses: a tool that reads or
+// writes above row 0 or below the grid meets box characters there, and
+// comparing `cells` compares the guards too.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,28 +40,32 @@ inline std::string drawn(std::string_view pattern, const BOXCHARS& s)
     return out;
 }
 
+inline constexpr char guard = static_cast<char>(0xC5);  // the cross of the single set
+
 struct Workspace {
-    std::vector<char> text = std::vector<char>(25 * stride, '\0');
+    std::vector<char> cells = std::vector<char>(27 * stride, guard);
     std::vector<char> attr = std::vector<char>(25 * stride, '\0');
+
+    char* grid() { return cells.data() + stride; }
+    const char* grid() const { return cells.data() + stride; }
 
     // Every editable row 80 characters of fill, every attribute distinct
     // enough to show a stray write.
     explicit Workspace(char fill = ' ')
     {
         for (int r = 0; r < 25; ++r)
-            for (int c = 0; c < wid; ++c) {
-                if (r < lines)
-                    text[static_cast<size_t>(r * stride + c)] = fill;
+            for (int c = 0; c < stride; ++c) {
+                at(r, c) = r < lines && c < wid ? fill : '\0';
                 attr[static_cast<size_t>(r * stride + c)] = static_cast<char>(1 + (r * 7 + c) % 200);
             }
     }
 
-    char& at(int r, int c) { return text[static_cast<size_t>(r * stride + c)]; }
-    char at(int r, int c) const { return text[static_cast<size_t>(r * stride + c)]; }
+    char& at(int r, int c) { return grid()[r * stride + c]; }
+    char at(int r, int c) const { return grid()[r * stride + c]; }
     char& colour(int r, int c) { return attr[static_cast<size_t>(r * stride + c)]; }
     std::string row(int r, int from = 0, int n = wid) const
     {
-        return std::string(text.data() + r * stride + from, static_cast<size_t>(n));
+        return std::string(grid() + r * stride + from, static_cast<size_t>(n));
     }
     void put(int r, int c, std::string_view s)
     {
