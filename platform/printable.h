@@ -1,0 +1,14 @@
+#pragma once
+// File names and other outside text made safe to print on a terminal.
+#include <string>
+#include <string_view>
+
+namespace tap {
+
+// The text with every byte that a terminal could take as a control shown as
+// \xNN (lower-case hex): bytes below 0x20, 0x7F, C1 controls written in UTF-8
+// (U+0080-U+009F) and bytes that are not part of valid UTF-8. Printable
+// UTF-8, backslashes included, is kept as it is.
+std::string printable_name(std::string_view name);
+
+}  // namespace tap

@@ -1,0 +1,53 @@
+// Names printed on a terminal: control bytes escaped, text kept.
+#include "platform/printable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tap {
+namespace {
+
+TEST(PrintableName, EscapesWhatATerminalCouldObey)
+{
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"pic.ans", "pic.ans"},
+        {"", ""},
+        {"dir/with space/a\\b.ans", "dir/with space/a\\b.ans"},
+        {"caf\xc3\xa9 \xe2\x96\x91.ans", "caf\xc3\xa9 \xe2\x96\x91.ans"},
+        {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
+        {"a\x1b]0;title\x07z", "a\\x1b]0;title\\x07z"},
+        {"\x1b[2J", "\\x1b[2J"},
+        {"line\nbreak\r", "line\\x0abreak\\x0d"},
+        {std::string("nul\0x", 5), "nul\\x00x"},
+        {"del\x7f", "del\\x7f"},
+        {"c1 \xc2\x9b" "31m", "c1 \\xc2\\x9b31m"},
+        {"c1 \xc2\x9d", "c1 \\xc2\\x9d"},
+        {"no-break\xc2\xa0space", "no-break\xc2\xa0space"},
+        {"raw \x9b" "31m", "raw \\x9b31m"},
+        {"latin1 caf\xe9", "latin1 caf\\xe9"},
+        {"cut \xe2\x96", "cut \\xe2\\x96"},
+        {"overlong \xc0\xaf", "overlong \\xc0\\xaf"},
+        {"surrogate \xed\xa0\x80", "surrogate \\xed\\xa0\\x80"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(printable_name(c.in), c.out) << c.out;
+}
+
+TEST(PrintableName, NoByteOutputIsAControl)
+{
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all.push_back(static_cast<char>(b));
+    for (const char c : printable_name(all)) {
+        const auto b = static_cast<unsigned char>(c);
+        EXPECT_TRUE(b >= 0x20 && b < 0x7F) << int(b);
+    }
+}
+
+}  // namespace
+}  // namespace tap
