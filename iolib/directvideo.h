@@ -1,6 +1,7 @@
 #pragma once
 // Direct writes into the video page through crtscreen, at screen column x,
-// row y (from 1). No clipping, no cursor movement.
+// row y (from 1). Text past column 80 continues on the next row; nothing is
+// written outside the page. The cursor does not move.
 
 namespace tap {
 

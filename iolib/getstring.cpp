@@ -115,6 +115,10 @@ int quick_command(Field& f)
     case 12: return 9;
     case 'C':
     case 3: return 10;
+    case 0:  // an extended key is no second key: read it whole so its scan code is not typed
+        con::getch();
+        con::bell();
+        return refused;
     default: con::bell(); return refused;
     }
 }

@@ -132,18 +132,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(IolibTest, CtrlQWithAnUnknownKeyRingsTheBellOnly)
 {
-    for (const int second : Keys{'X', 'x', ctl('S'), ctl('R'), 0}) {
+    // An extended key as the second key is read whole: its scan code is not typed.
+    for (const Keys& second : {Keys{'X'}, Keys{'x'}, Keys{ctl('S')}, Keys{ctl('R')}, Keys{0, scan::Up}}) {
         ScriptedHost host;
-        host.ctrl('Q').key(second).key(second == 0 ? 'k' : 13);
-        if (second == 0)
-            host.enter();  // the scan code part was typed as a character
+        host.ctrl('Q');
+        for (const int k : second)
+            host.key(k);
+        host.enter();
         const FieldRun r = run_field("abcde", 2, 5);
-        EXPECT_EQ(host.bells, 1) << "second key " << second;
-        if (second != 0) {
-            EXPECT_EQ(r.code, 1);
-            EXPECT_EQ(r.col, 2);
-            EXPECT_EQ(r.text, "abcde");
-        }
+        EXPECT_EQ(host.bells, 1) << "second key " << second[0];
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.col, 2);
+        EXPECT_EQ(r.text, "abcde");
     }
 }
 
