@@ -1,6 +1,7 @@
 #pragma once
 // Writing the workspace as an ANSI screen file.
 #include <string>
+#include <string_view>
 
 namespace tap {
 
@@ -9,5 +10,11 @@ namespace tap {
 int savefile();
 void ctrim(int i);               // trims row i of screen (blanks on black)
 void changecolor(int attrib);    // SGR(attrib) to the file being written
+
+// The image of the file being written; savefile fills it before it is saved.
+extern std::string otfile;
+
+// The name offered first: infname without trailing blanks, cut at its first ".".
+std::string default_output_name(std::string_view infname);
 
 }  // namespace tap

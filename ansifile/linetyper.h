@@ -1,0 +1,39 @@
+#pragma once
+// Types a file to standard output line by line, as the loader reads it: CR
+// bytes dropped, a Ctrl-Z ending the input, a NUL hiding the rest of its
+// line, every line followed by CR LF. Lines of any length pass whole, with
+// memory bounded by a small output buffer.
+//
+// Trailing blanks: a line's blanks at its end are typed only while they land
+// on the row where the line's last glyph landed (for a line without glyphs,
+// the row where the line began); those that would spill onto a later row are
+// dropped. Blanks on a coloured background thus come back in place, and
+// padding does not push the following lines down.
+#include <string>
+#include <string_view>
+
+namespace tap {
+
+class LineTyper {
+public:
+    // Takes the next bytes of the file; false once a Ctrl-Z has ended it.
+    bool feed(std::string_view bytes);
+    // The end of the input: a last line without LF is typed as a line.
+    void finish();
+
+private:
+    void start_line();
+    void end_line();
+    void flush_blanks();
+    void flush();
+
+    std::string out;              // bytes not yet written to standard output
+    bool in_line = false;
+    bool hidden = false;          // a NUL was seen: the rest of the line is not typed
+    bool ended = false;           // a Ctrl-Z was seen
+    size_t blanks = 0;            // blanks read but not yet typed
+    unsigned long long line_glyphs = 0;  // the driver's glyph count when the line began
+    long long line_row = 0;       // the row where the line began
+};
+
+}  // namespace tap
