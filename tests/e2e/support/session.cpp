@@ -218,6 +218,8 @@ void Session::type(std::string_view utf8) {
 
 void Session::key(VTermKey key, VTermModifier mod) { vterm_keyboard_key(vt_, key, mod); }
 
+void Session::fkey(int n) { vterm_keyboard_key(vt_, static_cast<VTermKey>(VTERM_KEY_FUNCTION(n)), VTERM_MOD_NONE); }
+
 void Session::ctrl(char letter) {
     // An xterm sends the plain control byte for Ctrl+I, J and M as for every
     // letter; libvterm's encoder would use its CSI u form for those three.
@@ -296,7 +298,8 @@ void Session::wait_for(const std::function<bool()>& ready, std::string_view what
 void Session::wait_for_text(int row, int col, std::string_view text, std::chrono::milliseconds deadline,
                             std::source_location where) {
     wait_for([&] { return shows(row, col, text); },
-             "\"" + std::string(text) + "\" at row " + std::to_string(row) + ", column " + std::to_string(col),
+             std::string(1, '"').append(text).append("\" at row ").append(std::to_string(row)).append(", column ").append(
+                 std::to_string(col)),
              deadline, where);
 }
 
@@ -458,7 +461,9 @@ std::string Session::dump() const {
     }
     out += "colours (columns fg/bg, * blink):\n";
     for (int row = 1; row <= kRows; ++row) {
-        out += (row < 10 ? " " : "") + std::to_string(row) + ":";
+        std::array<char, 8> label{};
+        std::snprintf(label.data(), label.size(), "%2d:", row);
+        out += label.data();
         int start = 1;
         for (int col = 2; col <= kCols + 1; ++col) {
             const CellColours a = colours(row, start);
@@ -466,8 +471,9 @@ std::string Session::dump() const {
                 const CellColours b = colours(row, col);
                 if (a.fg == b.fg && a.bg == b.bg && a.blink == b.blink) continue;
             }
-            out += " " + std::to_string(start) + "-" + std::to_string(col - 1) + " " + std::to_string(a.fg) + "/" +
-                   std::to_string(a.bg) + (a.blink ? "*" : "");
+            out.append(" ").append(std::to_string(start)).append("-").append(std::to_string(col - 1));
+            out.append(" ").append(std::to_string(a.fg)).append("/").append(std::to_string(a.bg));
+            if (a.blink) out += '*';
             start = col;
         }
         out += "\n";

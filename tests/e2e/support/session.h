@@ -66,6 +66,7 @@ public:
     // Keys.
     void type(std::string_view utf8);                            // each character as typed
     void key(VTermKey key, VTermModifier mod = VTERM_MOD_NONE);  // Enter, F1, Ins, ...
+    void fkey(int n);                                            // F1 to F12
     void ctrl(char letter);                                      // ^A to ^Z
     void send(std::string_view bytes);                           // raw bytes to the program
 
