@@ -1,0 +1,45 @@
+#include "tests/ansifile/ansifile_fixture.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace tap::test {
+
+std::string read_file(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_file(const std::filesystem::path& path, std::string_view bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::filesystem::path fixture(const std::string& name)
+{
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "ansi" / name;
+}
+
+ScratchDir::ScratchDir() : previous(std::filesystem::current_path())
+{
+    std::string templ = (std::filesystem::temp_directory_path() / "tap-ansifile-XXXXXX").string();
+    if (mkdtemp(templ.data()) == nullptr)
+        throw std::filesystem::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
+    dir = templ;
+    std::filesystem::current_path(dir);
+}
+
+ScratchDir::~ScratchDir()
+{
+    std::error_code ec;
+    std::filesystem::current_path(previous, ec);
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(dir, ec);
+}
+
+}  // namespace tap::test
