@@ -8,7 +8,7 @@
 // on the row where the line's last glyph landed (for a line without glyphs,
 // the row where the line began); those that would spill onto a later row are
 // dropped. Blanks on a coloured background thus come back in place, and
-// padding does not push the following lines down.
+// padding past the end of a row is not painted onto the next one.
 #include <string>
 #include <string_view>
 
