@@ -29,7 +29,7 @@ using namespace tap::e2e;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kQuiet = 10ms;
-constexpr int kLineLength = 78;  // Enter after this many characters keeps nano from scrolling sideways
+constexpr int kLineLength = 70;  // Enter after this many letters keeps nano from scrolling sideways
 
 struct Cost {
     std::size_t bytes;

@@ -255,17 +255,16 @@ bool Session::pump(std::chrono::milliseconds timeout) {
     if (ready < 0 && errno == EINTR) return false;
     if (ready <= 0) return false;
     bool got = false;
-    std::array<char, 65536> buffer{};
     // Take everything that is there now, not just one read's worth.
     while (ready > 0) {
-        const ssize_t n = read(master_, buffer.data(), buffer.size());
+        const ssize_t n = read(master_, buffer_.data(), buffer_.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {  // EIO: every slave descriptor is closed, the program has ended
             eof_ = true;
             break;
         }
         got = true;
-        feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+        feed(std::string_view(buffer_.data(), static_cast<std::size_t>(n)));
         p.revents = 0;
         ready = poll(&p, 1, 0);
     }

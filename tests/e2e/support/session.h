@@ -147,6 +147,7 @@ private:
     std::string title_;
     std::vector<std::string> osc_;
     ModeLog modes_;
+    std::vector<char> buffer_ = std::vector<char>(65536);  // one read's worth
     std::size_t bytes_read_ = 0;
     std::string recent_;  // the last bytes read, for the dump
     std::chrono::steady_clock::time_point last_byte_{};
