@@ -1,18 +1,17 @@
 // Peak memory of loading ANSI art: files of 1, 8 and 64 MiB of screens, and
 // one of 64 MiB that is a single line. Each load runs in a fresh process of
-// this program (getfile on the file, nothing else), whose peak resident size
-// is read from the kernel when it ends; a load of a missing file gives the
-// baseline. The loader streams, so the peak should not grow with the file.
+// this program (getfile on the file, nothing else), which reports its peak
+// resident size; a load of a missing file gives the baseline. The loader streams, so the peak should not grow with the file.
 //
 //   ansi_load_memory [--benchmark_filter=...]
 //   ansi_load_memory --load FILE     (the child: load FILE and exit)
 #include <benchmark/benchmark.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -54,21 +53,52 @@ std::string make_file(size_t mib, bool one_line)
     return path;
 }
 
-// Peak resident size, in KiB, of a child that loads path.
+// The peak resident size of this process image, in KiB (VmHWM: unlike the
+// rusage figures, it does not carry over what the process held before exec).
+long own_peak_kib()
+{
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (f == nullptr)
+        return -1;
+    char line[256];
+    long kib = -1;
+    while (std::fgets(line, sizeof line, f) != nullptr)
+        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1)
+            break;
+    std::fclose(f);
+    return kib;
+}
+
+// Peak resident size, in KiB, of a child that loads path; the child reports it
+// on its standard output.
 long child_peak_kib(const std::string& path)
 {
+    int out[2];
+    if (pipe(out) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
     char self[] = "/proc/self/exe";
     char flag[] = "--load";
     std::string file = path;
     char* argv[] = {self, flag, file.data(), nullptr};
     pid_t pid = 0;
-    if (posix_spawn(&pid, self, nullptr, nullptr, argv, environ) != 0)
+    const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string report;
+    char buf[64];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+        report.append(buf, static_cast<size_t>(n));
+    close(out[0]);
+    if (spawned != 0)
         return -1;
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
-    return usage.ru_maxrss;
+    return std::strtol(report.c_str(), nullptr, 10);
 }
 
 void BM_LoadPeakMemory(benchmark::State& state)
@@ -107,6 +137,7 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "--load") == 0) {
         tap::infname = argv[2];
         tap::getfile(tap::infname);
+        std::printf("%ld\n", own_peak_kib());
         return 0;
     }
     benchmark::Initialize(&argc, argv);
