@@ -1,4 +1,74 @@
-// Placeholder entry until the terminal layer lands.
-#include "app/startup.h"
+// The process entry: the command line, the terminal, then the program.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
-int main(int argc, char** argv) { return tap::main(argc, argv); }
+#include <unistd.h>
+
+#include "app/startup.h"
+#include "platform/host.h"
+#include "platform/printable.h"
+#include "platform/terminal.h"
+
+namespace {
+
+void usage(std::FILE* to)
+{
+    std::fputs("Usage: tapestrium [OPTION]... [FILE]\n"
+               "Edit an ANSI screen file (.ans) in the terminal. Without FILE, the name is asked for.\n"
+               "\n"
+               "  -h, --help     show this help and exit\n"
+               "      --version  show the version and exit\n"
+               "  --             end of options: the next argument is the file name\n",
+               to);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const char* name = nullptr;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (options && arg == "--") {
+            options = false;
+        } else if (options && (arg == "-h" || arg == "--help")) {
+            usage(stdout);
+            return 0;
+        } else if (options && arg == "--version") {
+            std::puts("tapestrium " TAP_VERSION);
+            return 0;
+        } else if (options && arg.size() > 1 && arg[0] == '-') {
+            std::fprintf(stderr, "tapestrium: unknown option '%s'\n", tap::printable_name(arg).c_str());
+            std::fputs("Try 'tapestrium --help'.\n", stderr);
+            return 2;
+        } else if (name == nullptr) {
+            name = argv[i];  // later arguments are ignored, as one name is all there is
+        }
+    }
+
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fputs("tapestrium: standard input and output must be a terminal\n", stderr);
+        return 2;
+    }
+    std::string error;
+    tap::Host* terminal = tap::term::start(error);
+    if (terminal == nullptr) {
+        std::fprintf(stderr, "tapestrium: %s\n", tap::printable_name(error).c_str());
+        return 2;
+    }
+    tap::set_host(terminal);
+
+    std::string program = argv[0] ? argv[0] : "tapestrium";
+    std::vector<char*> args = {program.data()};
+    if (name != nullptr)
+        args.push_back(const_cast<char*>(name));
+    args.push_back(nullptr);
+    const int status = tap::main(static_cast<int>(args.size()) - 1, args.data());
+
+    tap::set_host(nullptr);
+    tap::term::restore();
+    return status;
+}

@@ -1,1 +1,474 @@
 #include "platform/terminal.h"
+
+#include <cerrno>
+#include <climits>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+#include "platform/palette.h"
+#include "platform/terminal_signals.h"
+#include "platform/textpage.h"
+
+// Last: curses defines macros (getch, ...) that our headers must not see.
+#include <curses.h>
+
+namespace tap::term {
+
+namespace {
+
+std::function<void(int)> emergency_callback;
+termios found_modes{};
+bool started = false;
+bool exit_hook = false;
+
+// A terminfo string without its padding delays ($<5>), or empty.
+std::string capability(const char* name)
+{
+    const char* s = tigetstr(name);
+    if (s == nullptr || s == reinterpret_cast<const char*>(-1))
+        return {};
+    std::string out;
+    for (const char* p = s; *p; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            if (const char* end = std::strchr(p, '>')) {
+                p = end;
+                continue;
+            }
+        }
+        out.push_back(*p);
+    }
+    return out;
+}
+
+long now_ms()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
+}
+
+// Wide glyphs need a UTF-8 locale; when the environment names none, the
+// built-in one is used, since the terminal is expected to speak UTF-8.
+void use_utf8_locale()
+{
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+// Our tty modes on top of what curses set: keys byte by byte, nothing
+// echoed, and ^C ^Z ^\ ^S ^Q ^V ^O ^Y arriving as keys.
+termios our_modes(const termios& base)
+{
+    termios t = base;
+    t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP);
+    t.c_lflag &= ~static_cast<tcflag_t>(ISIG | ICANON | IEXTEN | ECHO | ECHONL);
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+#ifdef VDSUSP
+    t.c_cc[VDSUSP] = _POSIX_VDISABLE;  // ^Y on BSD-like systems
+#endif
+    return t;
+}
+
+class Terminal : public Host {
+public:
+    bool open(std::string& error);
+    void close();
+
+    int readkey() override;
+    void present() override;
+    void bell() override;
+    void tone(int hz, int ms) override;
+    void sleep(int ms) override;
+
+private:
+    void service();
+    void run_emergency();
+    void wait_input(int timeout_ms);
+    void read_input();
+    void read_ready_input();
+    void resize();
+    void paint();
+    void paint_page();
+    void paint_too_small();
+    short pair_for(int fg, int bg);
+    void cell(cchar_t& out, unsigned char ch, unsigned char attr);
+
+    SCREEN* screen = nullptr;
+    ColorDepth depth = ColorDepth::mono;
+    KeyDecoder decoder;
+    std::deque<int> keys;
+    std::vector<int> decoded;
+    bool lost = false;
+    bool in_emergency = false;
+
+    std::map<int, short> pairs;  // (fg << 9 | bg) -> colour pair
+    short next_pair = 1;
+    std::array<attr_t, 256> attr_flags{};
+    std::array<short, 256> attr_pair{};
+    std::array<bool, 256> attr_known{};
+
+    // What the last frame showed, to skip a frame that changes nothing.
+    struct Shown {
+        bool valid = false;
+        vscreen page{};
+        int x = 0, y = 0, border = 0, rows = 0, cols = 0;
+    } shown;
+    std::vector<cchar_t> line;
+};
+
+Terminal terminal;
+
+bool Terminal::open(std::string& error)
+{
+    use_utf8_locale();
+    if (tcgetattr(STDIN_FILENO, &found_modes) != 0) {
+        error = "standard input and output must be a terminal";
+        return false;
+    }
+    // Our handlers go in before curses starts, so curses installs none.
+    if (!sig::install()) {
+        error = "cannot create a pipe";
+        return false;
+    }
+    screen = newterm(nullptr, stdout, stdin);
+    if (screen == nullptr) {
+        const char* name = std::getenv("TERM");
+        error = std::string("cannot use the terminal type '") + (name ? name : "") + "'";
+        return false;
+    }
+    set_term(screen);
+    typeahead(-1);  // we read the keys; curses must not look at them
+    scrollok(stdscr, FALSE);
+    leaveok(stdscr, FALSE);
+    curs_set(1);
+    if (has_colors() && start_color() == OK) {
+        // Pair 0 as the terminal's own colours: the reset after each frame
+        // is then one short sequence.
+        use_default_colors();
+        if (COLORS >= 256)
+            depth = ColorDepth::colors256;
+        else if (COLORS >= 16)
+            depth = ColorDepth::colors16;
+        else if (COLORS >= 8)
+            depth = ColorDepth::colors8;
+    }
+
+    termios cursed{};
+    tcgetattr(STDIN_FILENO, &cursed);
+    const termios ours = our_modes(cursed);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &ours);
+    def_prog_mode();
+
+    const std::string leave = capability("sgr0") + capability("cnorm") + capability("rmcup");
+    const std::string enter = capability("smcup") + capability("cnorm");
+    sig::prepare(leave, enter, found_modes, ours);
+    sig::set_owned(true);
+    sig::set_active(true);
+    started = true;
+    if (!exit_hook) {
+        exit_hook = true;
+        std::atexit([] { restore(); });
+#if defined(__SANITIZE_ADDRESS__)
+        __sanitizer_set_death_callback([] { sig::leave_now(); });
+#endif
+    }
+    clearok(curscr, TRUE);
+    return true;
+}
+
+void Terminal::close()
+{
+    if (!started)
+        return;
+    sig::Hold hold;
+    started = false;
+    sig::set_owned(false);
+    if (sig::active()) {
+        sig::set_active(false);
+        endwin();
+    }
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &found_modes);
+}
+
+// --- keys -----------------------------------------------------------------
+
+int Terminal::readkey()
+{
+    for (;;) {
+        service();
+        if (sig::emergency() != 0 && !in_emergency)
+            run_emergency();
+        if (!keys.empty()) {
+            const int k = keys.front();
+            keys.pop_front();
+            return k;
+        }
+        if (lost && in_emergency)
+            std::exit(1);  // no keys will ever come
+        wait_input(decoder.pending() ? escape_delay_ms : -1);
+    }
+}
+
+void Terminal::run_emergency()
+{
+    in_emergency = true;
+    const int signo = sig::emergency();
+    if (emergency_callback)
+        emergency_callback(signo);
+    restore();
+    std::exit(1);
+}
+
+// Waits for terminal input or a wake-up, at most timeout_ms (-1: no limit).
+void Terminal::wait_input(int timeout_ms)
+{
+    pollfd fds[2] = {{sig::wake_fd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    const int r = poll(fds, lost ? 1 : 2, timeout_ms);
+    if (r < 0)
+        return;  // a signal: its flag is looked at next
+    if (r == 0) {
+        decoded.clear();
+        (decoder.timeout)(decoded);  // parenthesised: curses has a timeout macro
+        keys.insert(keys.end(), decoded.begin(), decoded.end());
+        return;
+    }
+    if (!lost && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)))
+        read_input();
+}
+
+void Terminal::read_input()
+{
+    char buf[4096];
+    const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+    if (n > 0) {
+        decoded.clear();
+        decoder.feed(std::string_view(buf, static_cast<size_t>(n)), decoded);
+        keys.insert(keys.end(), decoded.begin(), decoded.end());
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        lost = true;
+        sig::note_lost();
+    }
+}
+
+// Takes in what has already arrived, without waiting.
+void Terminal::read_ready_input()
+{
+    if (lost)
+        return;
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    if (poll(&fd, 1, 0) > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR)))
+        read_input();
+}
+
+// Resizes and repaints asked for by signals; a waiting key read repaints at
+// once, since nothing else will.
+void Terminal::service()
+{
+    sig::drain();
+    bool repaint = false;
+    if (sig::take_resize()) {
+        resize();
+        repaint = true;
+    }
+    if (sig::take_repaint()) {
+        resize();  // the size may have changed while we were stopped
+        repaint = true;
+    }
+    if (repaint && sig::active())
+        paint();
+}
+
+void Terminal::resize()
+{
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+        resizeterm(ws.ws_row, ws.ws_col);
+    clearok(curscr, TRUE);
+    shown.valid = false;
+}
+
+// --- output ---------------------------------------------------------------
+
+void Terminal::present()
+{
+    if (!sig::active())
+        return;
+    service();
+    read_ready_input();
+    if (!keys.empty())
+        return;  // the next frame comes soon enough: keys first
+    paint();
+}
+
+void Terminal::bell()
+{
+    if (!sig::active())
+        return;
+    sig::Hold hold;
+    ::beep();
+}
+
+// The speaker is the terminal bell: rung at once, never waited for.
+void Terminal::tone(int hz, int ms)
+{
+    (void)hz;
+    (void)ms;
+    bell();
+}
+
+void Terminal::sleep(int ms)
+{
+    if (sig::active()) {
+        service();
+        paint();
+    }
+    // Keys typed meanwhile stay in the terminal's queue; resizes repaint.
+    const long end = now_ms() + ms;
+    for (long left = ms; left > 0 && sig::emergency() == 0; left = end - now_ms()) {
+        pollfd fd{sig::wake_fd(), POLLIN, 0};
+        poll(&fd, 1, static_cast<int>(left));
+        service();
+    }
+}
+
+short Terminal::pair_for(int fg, int bg)
+{
+    if (depth == ColorDepth::mono)
+        return 0;
+    const int key = fg << 9 | bg;
+    if (const auto it = pairs.find(key); it != pairs.end())
+        return it->second;
+    if (next_pair >= COLOR_PAIRS || next_pair == SHRT_MAX || next_pair > 255) {
+        // Out of pairs (only 8-colour terminals with 64 pairs get here):
+        // the nearest is one with the same background.
+        for (const auto& [k, p] : pairs) {
+            if ((k & 0x1FF) == bg)
+                return p;
+        }
+        return 1;
+    }
+    init_pair(next_pair, static_cast<short>(fg), static_cast<short>(bg));
+    pairs.emplace(key, next_pair);
+    return next_pair++;
+}
+
+void Terminal::cell(cchar_t& out, unsigned char ch, unsigned char attr)
+{
+    if (!attr_known[attr]) {
+        const CellStyle s = attr_style(attr, depth);
+        attr_pair[attr] = pair_for(s.fg, s.bg);
+        attr_flags[attr] = (s.bold ? A_BOLD : A_NORMAL) | (s.blink ? A_BLINK : A_NORMAL)
+                           | (s.reverse ? A_REVERSE : A_NORMAL);
+        attr_known[attr] = true;
+    }
+    const wchar_t glyph[2] = {static_cast<wchar_t>(cp437_to_unicode(ch)), 0};
+    setcchar(&out, glyph, attr_flags[attr], attr_pair[attr], nullptr);
+}
+
+void Terminal::paint()
+{
+    const auto& page = videopage();
+    const auto& con = con::state();
+    const bool same = shown.valid && shown.page == page && shown.x == con.x && shown.y == con.y
+                      && shown.border == border_color() && shown.rows == LINES && shown.cols == COLS;
+    if (same)
+        return;
+    if (LINES < page_rows || COLS < page_cols)
+        paint_too_small();
+    else
+        paint_page();
+    shown.valid = true;
+    shown.page = page;
+    shown.x = con.x;
+    shown.y = con.y;
+    shown.border = border_color();
+    shown.rows = LINES;
+    shown.cols = COLS;
+    sig::Hold hold;
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+// The whole frame goes into the curses screen; curses sends what changed.
+void Terminal::paint_page()
+{
+    const auto& page = videopage();
+    const int rows = LINES;
+    const int cols = COLS;
+    line.resize(static_cast<size_t>(cols));
+    wbkgdset(stdscr, ' ');  // the message's background, if it was shown
+    const CellStyle b = border_style(border_color(), depth);
+    cchar_t border{};
+    const wchar_t blank[2] = {L' ', 0};
+    setcchar(&border, blank, b.reverse ? A_REVERSE : A_NORMAL, pair_for(b.fg, b.bg), nullptr);
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < cols; ++x) {
+            if (y < page_rows && x < page_cols) {
+                const int at = cell_offset(x + 1, y + 1);
+                cell(line[static_cast<size_t>(x)], page[at], page[at + 1]);
+            } else {
+                line[static_cast<size_t>(x)] = border;
+            }
+        }
+        mvwadd_wchnstr(stdscr, y, 0, line.data(), cols);
+    }
+    const auto& con = con::state();
+    wmove(stdscr, con.y - 1, con.x - 1);
+}
+
+void Terminal::paint_too_small()
+{
+    const CellStyle s = attr_style(0x07, depth);
+    wbkgdset(stdscr, static_cast<chtype>(COLOR_PAIR(pair_for(s.fg, s.bg))));
+    werase(stdscr);
+    const std::string lines[] = {
+        "Tapestrium needs a terminal of at least 80 x 25.",
+        "This one is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".",
+        "Make it larger to go on.",
+    };
+    int y = 0;
+    for (const std::string& text : lines) {
+        // Wrapped by hand: a narrow terminal still shows every word.
+        for (size_t at = 0; at < text.size() && y < LINES; at += static_cast<size_t>(COLS))
+            mvwaddnstr(stdscr, y++, 0, text.c_str() + at, COLS);
+    }
+    wmove(stdscr, 0, 0);
+}
+
+}  // namespace
+
+Host* start(std::string& error)
+{
+    if (started)
+        return &terminal;
+    if (!terminal.open(error))
+        return nullptr;
+    return &terminal;
+}
+
+void restore() { terminal.close(); }
+
+void on_emergency(std::function<void(int)> callback) { emergency_callback = std::move(callback); }
+
+}  // namespace tap::term

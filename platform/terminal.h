@@ -1,3 +1,34 @@
 #pragma once
 // The presenter and the terminal's key source: the only code that talks to
-// the terminal.
+// the terminal. One terminal per process, on standard input and output.
+#include <functional>
+#include <string>
+
+#include "platform/host.h"
+
+namespace tap::term {
+
+// How long a lone Esc waits for the rest of a key sequence.
+inline constexpr int escape_delay_ms = 30;
+
+// Takes the terminal: curses on the alternate screen, our input modes (no
+// signal keys, no flow control, no echo, keys byte by byte) and signal
+// handlers that give the terminal back on every way out. Returns the host
+// that shows the page and reads keys, or nullptr with the reason in error.
+Host* start(std::string& error);
+
+// Gives the terminal back as it was found: primary screen, cursor shown,
+// attributes reset, modes restored. Safe to call more than once, and when
+// the terminal was never taken. Also runs at exit.
+void restore();
+
+// SIGHUP, SIGTERM, SIGQUIT and SIGINT (and a read error or end of input on
+// the terminal, passed on as SIGHUP) are only recorded when they arrive; the
+// waiting key read then calls this callback in the program's own flow, with
+// the terminal still ours. The callback may call restore() before printing.
+// If it returns, or none is set, the terminal is restored and the program
+// exits with status 1. A second such signal after the first ends the
+// program at once (status 1), with the terminal restored.
+void on_emergency(std::function<void(int signo)> callback);
+
+}  // namespace tap::term
