@@ -26,6 +26,7 @@
 #include "platform/keyboard.h"
 #include "platform/palette.h"
 #include "platform/terminal_signals.h"
+#include "platform/terminal_type.h"
 #include "platform/textpage.h"
 
 // Last: curses defines macros (getch, ...) that our headers must not see.
@@ -39,25 +40,6 @@ std::function<void(int)> emergency_callback;
 termios found_modes{};
 bool started = false;
 bool exit_hook = false;
-
-// A terminfo string without its padding delays ($<5>), or empty.
-std::string capability(const char* name)
-{
-    const char* s = tigetstr(name);
-    if (s == nullptr || s == reinterpret_cast<const char*>(-1))
-        return {};
-    std::string out;
-    for (const char* p = s; *p; ++p) {
-        if (p[0] == '$' && p[1] == '<') {
-            if (const char* end = std::strchr(p, '>')) {
-                p = end;
-                continue;
-            }
-        }
-        out.push_back(*p);
-    }
-    return out;
-}
 
 long now_ms()
 {
@@ -146,6 +128,8 @@ bool Terminal::open(std::string& error)
         error = "standard input and output must be a terminal";
         return false;
     }
+    if (!usable_terminal_type(error))
+        return false;
     // Our handlers go in before curses starts, so curses installs none.
     if (!sig::install()) {
         error = "cannot create a pipe";
@@ -153,8 +137,7 @@ bool Terminal::open(std::string& error)
     }
     screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
-        const char* name = std::getenv("TERM");
-        error = std::string("cannot use the terminal type '") + (name ? name : "") + "'";
+        error = "cannot start curses on this terminal";
         return false;
     }
     set_term(screen);

@@ -120,6 +120,10 @@ void on_tstp(int)
     sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
     raise(SIGTSTP);  // stops here; SIGCONT takes the terminal back
     sigaction(SIGTSTP, &ours, nullptr);
+    // An orphaned process group is not stopped: take the terminal back here.
+    enter_now();
+    repaint_flag.store(1);
+    wake();
     errno = saved;
 }
 
