@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -91,7 +92,7 @@ private:
     void read_ready_input();
     void resize();
     void paint();
-    void paint_page();
+    void paint_page(bool changed_only);
     void paint_too_small();
     short pair_for(int fg, int bg);
     void cell(cchar_t& out, unsigned char ch, unsigned char attr);
@@ -373,32 +374,37 @@ void Terminal::paint()
 {
     const auto& page = videopage();
     const auto& con = con::state();
-    const bool same = shown.valid && shown.page == page && shown.x == con.x && shown.y == con.y
-                      && shown.border == border_color() && shown.rows == LINES && shown.cols == COLS;
-    if (same)
+    const bool same_layout = shown.valid && shown.border == border_color() && shown.rows == LINES
+                             && shown.cols == COLS;
+    if (same_layout && shown.page == page && shown.x == con.x && shown.y == con.y)
         return;
-    if (LINES < page_rows || COLS < page_cols)
+    if (LINES < page_rows || COLS < page_cols) {
         paint_too_small();
-    else
-        paint_page();
-    shown.valid = true;
-    shown.page = page;
-    shown.x = con.x;
-    shown.y = con.y;
-    shown.border = border_color();
-    shown.rows = LINES;
-    shown.cols = COLS;
+        shown.valid = false;
+    } else {
+        paint_page(same_layout);
+        shown.valid = true;
+        shown.page = page;
+        shown.x = con.x;
+        shown.y = con.y;
+        shown.border = border_color();
+        shown.rows = LINES;
+        shown.cols = COLS;
+    }
     sig::Hold hold;
     wnoutrefresh(stdscr);
     doupdate();
 }
 
-// The whole frame goes into the curses screen; curses sends what changed.
-void Terminal::paint_page()
+// The frame goes whole into the curses screen, which sends what changed.
+// Rows that are the same as in the last frame are in the curses screen
+// already; with changed_only they are not built again.
+void Terminal::paint_page(bool changed_only)
 {
     const auto& page = videopage();
     const int rows = LINES;
     const int cols = COLS;
+    constexpr int row_bytes = page_cols * 2;
     line.resize(static_cast<size_t>(cols));
     wbkgdset(stdscr, ' ');  // the message's background, if it was shown
     const CellStyle b = border_style(border_color(), depth);
@@ -406,6 +412,13 @@ void Terminal::paint_page()
     const wchar_t blank[2] = {L' ', 0};
     setcchar(&border, blank, b.reverse ? A_REVERSE : A_NORMAL, pair_for(b.fg, b.bg), nullptr);
     for (int y = 0; y < rows; ++y) {
+        if (changed_only) {
+            if (y >= page_rows)
+                break;
+            const auto from = static_cast<std::ptrdiff_t>(y * row_bytes);
+            if (std::equal(page.begin() + from, page.begin() + from + row_bytes, shown.page.begin() + from))
+                continue;
+        }
         for (int x = 0; x < cols; ++x) {
             if (y < page_rows && x < page_cols) {
                 const int at = cell_offset(x + 1, y + 1);
