@@ -203,6 +203,7 @@ Session::Session(const Launch& launch) {
 
 Session::~Session() {
     if (pid_ > 0 && !reaped_) {
+        kill(-pid_, SIGKILL);  // the child leads its own session and process group
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
