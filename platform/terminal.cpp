@@ -16,6 +16,7 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -26,6 +27,7 @@
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/palette.h"
+#include "platform/sgrfilter.h"
 #include "platform/terminal_signals.h"
 #include "platform/terminal_type.h"
 #include "platform/textpage.h"
@@ -58,19 +60,68 @@ void use_utf8_locale()
         std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-// Our tty modes on top of what curses set: keys byte by byte, nothing
+// Our tty modes: keys byte by byte, nothing
 // echoed, and ^C ^Z ^\ ^S ^Q ^V ^O ^Y arriving as keys.
 termios our_modes(const termios& base)
 {
     termios t = base;
     t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP);
     t.c_lflag &= ~static_cast<tcflag_t>(ISIG | ICANON | IEXTEN | ECHO | ECHONL);
+    t.c_oflag &= ~static_cast<tcflag_t>(ONLCR);  // curses moves down with a bare line feed
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
 #ifdef VDSUSP
     t.c_cc[VDSUSP] = _POSIX_VDISABLE;  // ^Y on BSD-like systems
 #endif
     return t;
+}
+
+// Curses takes the size from LINES and COLUMNS when it cannot ask the
+// terminal (it writes into a pipe): they are set to the terminal's size while
+// curses starts, and put back as they were.
+struct SizeEnv {
+    bool saved = false;
+    std::string lines, columns;
+    bool had_lines = false, had_columns = false;
+} size_env;
+
+void set_size_env()
+{
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0)
+        return;
+    const char* l = std::getenv("LINES");
+    const char* c = std::getenv("COLUMNS");
+    size_env = {true, l ? l : "", c ? c : "", l != nullptr, c != nullptr};
+    setenv("LINES", std::to_string(ws.ws_row).c_str(), 1);
+    setenv("COLUMNS", std::to_string(ws.ws_col).c_str(), 1);
+}
+
+void restore_size_env()
+{
+    if (!size_env.saved)
+        return;
+    if (size_env.had_lines)
+        setenv("LINES", size_env.lines.c_str(), 1);
+    else
+        unsetenv("LINES");
+    if (size_env.had_columns)
+        setenv("COLUMNS", size_env.columns.c_str(), 1);
+    else
+        unsetenv("COLUMNS");
+    size_env.saved = false;
+}
+
+void write_all(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t w = ::write(fd, bytes.data(), bytes.size());
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return;  // the terminal is gone
+        bytes.remove_prefix(static_cast<size_t>(w));
+    }
 }
 
 class Terminal : public Host {
@@ -103,6 +154,16 @@ private:
     std::deque<int> keys;
     std::vector<int> decoded;
     bool lost = false;
+
+    // Curses writes into a pipe; flush_output() sends what it wrote on to
+    // the terminal through the filter. Without the pipe (-1), curses writes
+    // to the terminal itself.
+    void open_output();
+    void flush_output();
+    FILE* curses_out = nullptr;
+    int curses_in = -1;
+    SgrFilter filter;
+    std::string filtered;
     bool in_emergency = false;
 
     std::map<int, short> pairs;  // (fg << 9 | bg) -> colour pair
@@ -136,7 +197,9 @@ bool Terminal::open(std::string& error)
         error = "cannot create a pipe";
         return false;
     }
-    screen = newterm(nullptr, stdout, stdin);
+    open_output();
+    screen = newterm(nullptr, curses_out ? curses_out : stdout, stdin);
+    restore_size_env();
     if (screen == nullptr) {
         error = "cannot start curses on this terminal";
         return false;
@@ -158,9 +221,7 @@ bool Terminal::open(std::string& error)
             depth = ColorDepth::colors8;
     }
 
-    termios cursed{};
-    tcgetattr(STDIN_FILENO, &cursed);
-    const termios ours = our_modes(cursed);
+    const termios ours = our_modes(found_modes);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &ours);
     def_prog_mode();
 
@@ -178,7 +239,40 @@ bool Terminal::open(std::string& error)
 #endif
     }
     clearok(curscr, TRUE);
+    flush_output();
     return true;
+}
+
+// The pipe holds a whole frame: curses writes it all before we read, in the
+// same thread. A frame of the page is at most some 50 KB; the area around it
+// is cleared with a few bytes per row.
+void Terminal::open_output()
+{
+    constexpr int pipe_bytes = 1 << 20;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return;
+    if (fcntl(fds[1], F_SETPIPE_SZ, pipe_bytes) < pipe_bytes || fcntl(fds[0], F_SETFL, O_NONBLOCK) != 0
+        || (curses_out = fdopen(fds[1], "w")) == nullptr) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return;
+    }
+    curses_in = fds[0];
+    set_size_env();
+}
+
+void Terminal::flush_output()
+{
+    if (curses_in < 0)
+        return;
+    std::fflush(curses_out);
+    filtered.clear();
+    char buf[1 << 16];
+    ssize_t n;
+    while ((n = ::read(curses_in, buf, sizeof buf)) > 0)
+        filter.feed(std::string_view(buf, static_cast<size_t>(n)), filtered);
+    write_all(STDOUT_FILENO, filtered);
 }
 
 void Terminal::close()
@@ -191,6 +285,7 @@ void Terminal::close()
     if (sig::active()) {
         sig::set_active(false);
         endwin();
+        flush_output();
     }
     tcsetattr(STDIN_FILENO, TCSADRAIN, &found_modes);
 }
@@ -276,6 +371,7 @@ void Terminal::service()
         repaint = true;
     }
     if (sig::take_repaint()) {
+        filter.forget();  // the terminal was given back and taken again
         resize();  // the size may have changed while we were stopped
         repaint = true;
     }
@@ -311,6 +407,7 @@ void Terminal::bell()
         return;
     sig::Hold hold;
     ::beep();
+    flush_output();
 }
 
 // The speaker is the terminal bell: rung at once, never waited for.
@@ -394,6 +491,7 @@ void Terminal::paint()
     sig::Hold hold;
     wnoutrefresh(stdscr);
     doupdate();
+    flush_output();
 }
 
 // The frame goes whole into the curses screen, which sends what changed.
