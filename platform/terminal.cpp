@@ -146,6 +146,7 @@ private:
     void paint_page(bool changed_only);
     void paint_too_small();
     short pair_for(int fg, int bg);
+    short pair_for(int fg, int bg, bool& exact);
     void cell(cchar_t& out, unsigned char ch, unsigned char attr);
 
     SCREEN* screen = nullptr;
@@ -171,6 +172,7 @@ private:
     std::array<attr_t, 256> attr_flags{};
     std::array<short, 256> attr_pair{};
     std::array<bool, 256> attr_known{};
+    std::array<bool, 256> attr_blank{};
 
     // What the last frame showed, to skip a frame that changes nothing.
     struct Shown {
@@ -433,8 +435,9 @@ void Terminal::sleep(int ms)
     }
 }
 
-short Terminal::pair_for(int fg, int bg)
+short Terminal::pair_for(int fg, int bg, bool& exact)
 {
+    exact = true;
     if (depth == ColorDepth::mono)
         return 0;
     const int key = fg << 9 | bg;
@@ -443,6 +446,7 @@ short Terminal::pair_for(int fg, int bg)
     if (next_pair >= COLOR_PAIRS || next_pair == SHRT_MAX || next_pair > 255) {
         // Out of pairs (only 8-colour terminals with 64 pairs get here):
         // the nearest is one with the same background.
+        exact = false;
         for (const auto& [k, p] : pairs) {
             if ((k & 0x1FF) == bg)
                 return p;
@@ -454,16 +458,26 @@ short Terminal::pair_for(int fg, int bg)
     return next_pair++;
 }
 
+short Terminal::pair_for(int fg, int bg)
+{
+    bool exact = true;
+    return pair_for(fg, bg, exact);
+}
+
 void Terminal::cell(cchar_t& out, unsigned char ch, unsigned char attr)
 {
     if (!attr_known[attr]) {
         const CellStyle s = attr_style(attr, depth);
-        attr_pair[attr] = pair_for(s.fg, s.bg);
+        bool exact = true;
+        attr_pair[attr] = pair_for(s.fg, s.bg, exact);
         attr_flags[attr] = (s.bold ? A_BOLD : A_NORMAL) | (s.blink ? A_BLINK : A_NORMAL)
                            | (s.reverse ? A_REVERSE : A_NORMAL);
+        // A glyph in its own background shows as a blank: with a stand-in
+        // pair it is drawn as one, so it stays unseen.
+        attr_blank[attr] = !exact && s.fg == s.bg && !s.bold;
         attr_known[attr] = true;
     }
-    const wchar_t glyph[2] = {static_cast<wchar_t>(cp437_to_unicode(ch)), 0};
+    const wchar_t glyph[2] = {attr_blank[attr] ? L' ' : static_cast<wchar_t>(cp437_to_unicode(ch)), 0};
     setcchar(&out, glyph, attr_flags[attr], attr_pair[attr], nullptr);
 }
 
