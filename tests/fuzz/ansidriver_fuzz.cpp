@@ -1,6 +1,6 @@
 // The ANSI driver fed arbitrary bytes, cut into pieces at arbitrary points.
-// After every write the console cursor is on the page; the page never holds
-// an ESC byte (ESC always starts a sequence, it is never a glyph); the result
+// After every write the console cursor is on the page; no cell's character
+// is ESC (ESC always starts a sequence, it is never a glyph); the result
 // does not depend on where the bytes were cut; and after a reset the driver
 // is not stuck: a plain character lands at the cursor. ASan watches that
 // nothing outside the 4000-byte page is written.
