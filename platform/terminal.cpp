@@ -1,8 +1,8 @@
 #include "platform/terminal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
