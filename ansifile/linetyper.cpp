@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/ansidriver.h"
 #include "platform/console.h"
 #include "platform/textpage.h"
 
@@ -61,20 +60,17 @@ void LineTyper::finish()
 void LineTyper::start_line()
 {
     flush();
-    const auto marks = ansi::marks();
-    line_glyphs = marks.glyphs;
-    line_row = marks.cursor_row;
     in_line = true;
 }
 
+// Blanks at the end of a line are typed when they are on a coloured
+// background, wherever they run: the writer keeps only such blanks, across as
+// many rows as they cover. Blanks on black are padding and are dropped, so a
+// padded line neither paints nor wraps onto the next row.
 void LineTyper::end_line()
 {
     flush();
-    const auto marks = ansi::marks();
-    const long long row = marks.glyphs > line_glyphs ? marks.glyph_row : line_row;
-    if (marks.cursor_row == row)
-        blanks = std::min(blanks, static_cast<size_t>(page_cols + 1 - con::wherex()));
-    else
+    if ((con::state().attr & 0x70) == 0)
         blanks = 0;
     flush_blanks();
     out += "\r\n";

@@ -4,11 +4,10 @@
 // line, every line followed by CR LF. Lines of any length pass whole, with
 // memory bounded by a small output buffer.
 //
-// Trailing blanks: a line's blanks at its end are typed only while they land
-// on the row where the line's last glyph landed (for a line without glyphs,
-// the row where the line began); those that would spill onto a later row are
-// dropped. Blanks on a coloured background thus come back in place, and
-// padding past the end of a row is not painted onto the next one.
+// Trailing blanks: a line's blanks at its end (after its last other byte) are
+// typed when the background they would be drawn on is coloured, however many
+// rows they cover, and dropped when it is black. Blanks on a coloured
+// background thus come back in place, and padding on black is not painted.
 #include <string>
 #include <string_view>
 
@@ -32,8 +31,6 @@ private:
     bool hidden = false;          // a NUL was seen: the rest of the line is not typed
     bool ended = false;           // a Ctrl-Z was seen
     size_t blanks = 0;            // blanks read but not yet typed
-    unsigned long long line_glyphs = 0;  // the driver's glyph count when the line began
-    long long line_row = 0;       // the row where the line began
 };
 
 }  // namespace tap

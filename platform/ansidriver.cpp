@@ -39,13 +39,4 @@ void reset()
     interpreter().reset_modes();
 }
 
-Marks marks()
-{
-    // The console may have moved the cursor since the last write.
-    auto& in = interpreter();
-    const auto& st = con::state();
-    in.load(st.x, st.y, st.attr);
-    return in.marks();
-}
-
 }  // namespace tap::ansi

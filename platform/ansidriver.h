@@ -14,7 +14,5 @@ void write(std::string_view bytes);
 // Forgets a half-read escape sequence, reverse and conceal, and the saved
 // cursor position: the next write starts from the console's attribute.
 void reset();
-// Where glyphs have landed, for callers that decide what to type next.
-Marks marks();
 
 }  // namespace tap::ansi

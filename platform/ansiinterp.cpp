@@ -41,8 +41,6 @@ void Interpreter::text(std::string_view run)
         }
         p += n;
         left -= n;
-        glyphs += n;
-        glyph_row = cy + scrolls;
         cx += static_cast<int>(n);
         if (cx > page_cols) {
             cx = 1;
@@ -65,7 +63,6 @@ void Interpreter::linefeed()
         return;
     }
     scroll_page_up(page, shown);
-    ++scrolls;
 }
 
 void Interpreter::csi(const Csi& seq)

@@ -13,21 +13,12 @@
 // at the page edge), H and f (clamped to the page), s and u; J clears the page
 // and homes the cursor; K blanks to the end of the row. Everything else,
 // private and intermediate sequences included, is ignored.
-#include <cstdint>
 #include <string_view>
 
 #include "platform/ansiparser.h"
 #include "platform/textpage.h"
 
 namespace tap::ansi {
-
-// Rows are counted from the first row of the page plus every scroll since the
-// interpreter began, so a position stays comparable after the page scrolls.
-struct Marks {
-    std::uint64_t glyphs = 0;  // glyphs drawn so far
-    long long glyph_row = 0;   // row of the most recent glyph (0 before any)
-    long long cursor_row = 0;  // row of the cursor
-};
 
 class Interpreter final : public Sink {
 public:
@@ -40,7 +31,6 @@ public:
     int x() const { return cx; }
     int y() const { return cy; }
     unsigned char attr() const { return shown; }
-    Marks marks() const { return {glyphs, glyph_row, cy + scrolls}; }
     // Forgets reverse, conceal and the saved cursor (home again): the next
     // load starts from its attribute.
     void reset_modes()
@@ -72,9 +62,6 @@ private:
     Rendition rend;
     unsigned char shown = 0x07;     // the attribute glyphs are drawn in
     bool produced_valid = false;    // shown is what the rendition last produced
-    long long scrolls = 0;
-    std::uint64_t glyphs = 0;
-    long long glyph_row = 0;
 };
 
 }  // namespace tap::ansi

@@ -28,49 +28,17 @@ char ch(const grid& g, int r, int c) { return g[r * ws_stride + c]; }
 unsigned char at(const grid& g, int r, int c) { return static_cast<unsigned char>(g[r * ws_stride + c]); }
 
 // What loading the written workspace gives back: every written character with
-// attribute bits 0-6 (the blink bit is not encoded), blanks in 0x0E where the
-// writer dropped trailing blanks on black, and one case the bytes cannot tell
-// from padding: at the end of a file line, a run of blanks (one attribute, no
-// sequence between them) that continues past the row of the glyph before it
-// is not typed beyond that row.
+// attribute bits 0-6 (the blink bit is not encoded), and blanks in 0x0E where
+// the writer dropped trailing blanks on black.
 Expected expected_after_load(const grid& text, const grid& attrs)
 {
     grid trimmed = text;
     for (int r = 0; r < saved_rows; ++r)
         ctrim(trimmed, attrs, r);
-    int last = -1;
-    for (int r = 0; r < saved_rows; ++r)
-        if (length(trimmed, r) > 0)
-            last = r;
-
     Expected e{};
-    for (int r = 0; r <= last; ++r)
+    for (int r = 0; r < saved_rows; ++r)
         for (int c = 0; c < length(trimmed, r); ++c)
             e[r][c] = {ch(trimmed, r, c), static_cast<unsigned char>(at(attrs, r, c) & 0x7F)};
-
-    // File lines: rows joined while a row is 80 long.
-    for (int r0 = 0; r0 <= last;) {
-        int rk = r0;
-        while (rk < last && length(trimmed, rk) == 80)
-            ++rk;
-        std::vector<std::pair<int, int>> cells;
-        for (int r = r0; r <= rk; ++r)
-            for (int c = 0; c < length(trimmed, r); ++c)
-                cells.emplace_back(r, c);
-        size_t run = cells.size();
-        while (run > 0) {
-            const auto [r, c] = cells[run - 1];
-            const auto [lr, lc] = cells.back();
-            if (ch(trimmed, r, c) != ' ' || at(attrs, r, c) != at(attrs, lr, lc))
-                break;
-            --run;
-        }
-        const int glyph_row = run > 0 ? cells[run - 1].first : r0;
-        for (size_t i = run; i < cells.size(); ++i)
-            if (cells[i].first > glyph_row)
-                e[cells[i].first][cells[i].second] = Cell{};
-        r0 = rk + 1;
-    }
     return e;
 }
 
@@ -190,10 +158,10 @@ TEST_F(RoundTrip, ColouredBlanksComeBackInPlace)
     EXPECT_EQ(test::row_text(3, 0, 5), "after");
 }
 
-TEST_F(RoundTrip, BlanksAfterAFullRowInOneRunAreReadAsPadding)
+TEST_F(RoundTrip, BlanksOnColourRunningOnPastAFullRowComeBack)
 {
-    // Row 1 (blanks only) continues row 0's run of blanks on blue: the bytes
-    // are those of a padded line, so row 1 comes back unpainted.
+    // Row 1 (blanks only) continues row 0's run of blanks on blue on the same
+    // file line: all of them come back painted.
     test::clear_workspace();
     test::set_row(0, std::string(78, 'x') + "  ", 0x07);
     test::set_attrs(0, 78, 2, 0x10);
@@ -201,7 +169,9 @@ TEST_F(RoundTrip, BlanksAfterAFullRowInOneRunAreReadAsPadding)
     test::set_row(2, "z", 0x07);
     load_back(ansi_image());
     EXPECT_EQ(at(colormap, 0, 79), 0x10);
-    EXPECT_EQ(at(colormap, 1, 0), 0x0E);
+    EXPECT_EQ(at(colormap, 1, 0), 0x10);
+    EXPECT_EQ(at(colormap, 1, 4), 0x10);
+    EXPECT_EQ(at(colormap, 1, 5), 0x0E);
     EXPECT_EQ(test::row_text(2, 0, 1), "z");
 }
 

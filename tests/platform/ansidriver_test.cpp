@@ -230,18 +230,5 @@ TEST(AnsiDriver, SharesCursorAndAttributeWithTheConsole)
     EXPECT_EQ(page_attr(13, 5), 0x1A);
 }
 
-TEST(AnsiDriver, MarksFollowGlyphsAcrossScrolls)
-{
-    fresh_console();
-    const auto before = ansi::marks();
-    ansi::write(E + "[25;79Hab");
-    const auto after = ansi::marks();
-    EXPECT_EQ(after.glyphs - before.glyphs, 2u);
-    // The glyph landed on the bottom row; the cursor is one row below it even
-    // though the page scrolled and the cursor is still on row 25.
-    EXPECT_EQ(after.cursor_row, after.glyph_row + 1);
-    EXPECT_EQ(con::wherey(), 25);
-}
-
 }  // namespace
 }  // namespace tap
