@@ -140,7 +140,6 @@ private:
     void run_emergency();
     void wait_input(int timeout_ms);
     void read_input();
-    void read_ready_input();
     void resize();
     void paint();
     void paint_page(bool changed_only);
@@ -272,8 +271,12 @@ void Terminal::flush_output()
     filtered.clear();
     char buf[1 << 16];
     ssize_t n;
-    while ((n = ::read(curses_in, buf, sizeof buf)) > 0)
+    // Curses has written all it will: a short read means the pipe is empty.
+    while ((n = ::read(curses_in, buf, sizeof buf)) > 0) {
         filter.feed(std::string_view(buf, static_cast<size_t>(n)), filtered);
+        if (static_cast<size_t>(n) < sizeof buf)
+            break;
+    }
     write_all(STDOUT_FILENO, filtered);
 }
 
@@ -334,6 +337,8 @@ void Terminal::wait_input(int timeout_ms)
         keys.insert(keys.end(), decoded.begin(), decoded.end());
         return;
     }
+    if (fds[0].revents & POLLIN)
+        sig::drain();  // the flags say what happened
     if (!lost && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)))
         read_input();
 }
@@ -352,21 +357,10 @@ void Terminal::read_input()
     }
 }
 
-// Takes in what has already arrived, without waiting.
-void Terminal::read_ready_input()
-{
-    if (lost)
-        return;
-    pollfd fd{STDIN_FILENO, POLLIN, 0};
-    if (poll(&fd, 1, 0) > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR)))
-        read_input();
-}
-
 // Resizes and repaints asked for by signals; a waiting key read repaints at
 // once, since nothing else will.
 void Terminal::service()
 {
-    sig::drain();
     bool repaint = false;
     if (sig::take_resize()) {
         resize();
@@ -397,9 +391,8 @@ void Terminal::present()
     if (!sig::active())
         return;
     service();
-    read_ready_input();
     if (!keys.empty())
-        return;  // the next frame comes soon enough: keys first
+        return;  // keys already read come first: the next frame is soon
     paint();
 }
 
@@ -430,7 +423,8 @@ void Terminal::sleep(int ms)
     const long end = now_ms() + ms;
     for (long left = ms; left > 0 && sig::emergency() == 0; left = end - now_ms()) {
         pollfd fd{sig::wake_fd(), POLLIN, 0};
-        poll(&fd, 1, static_cast<int>(left));
+        if (poll(&fd, 1, static_cast<int>(left)) > 0)
+            sig::drain();
         service();
     }
 }
