@@ -1,0 +1,167 @@
+#include "ansifile/emergency.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "ansifile/encoder.h"
+#include "ansifile/filename.h"
+#include "ansifile/workspace.h"
+
+namespace tap {
+
+namespace {
+
+constexpr const char* no_name_base = "tapestrium";
+
+// A write past the file-size limit must fail with EFBIG, not end the program
+// before it has said where the work went.
+class IgnoreFileSizeSignal {
+public:
+    IgnoreFileSizeSignal()
+    {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGXFSZ, &ignore, &saved);
+    }
+    ~IgnoreFileSizeSignal() { sigaction(SIGXFSZ, &saved, nullptr); }
+    IgnoreFileSizeSignal(const IgnoreFileSizeSignal&) = delete;
+    IgnoreFileSizeSignal& operator=(const IgnoreFileSizeSignal&) = delete;
+
+private:
+    struct sigaction saved {};
+};
+
+std::string failure(const char* what, const std::string& path, int error)
+{
+    return std::string(what) + " " + path + ": " + std::strerror(error);
+}
+
+// errno of the failed step, or 0 when every byte went out.
+int write_all(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return EIO;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return 0;
+}
+
+std::string directory_of(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The new name is on disk once its directory is synced; that failing does
+// not undo the save.
+void sync_directory(const std::string& path)
+{
+    const int fd = open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
+}
+
+// 0 when the file was made with every byte in it, else the errno of the
+// step that failed (EEXIST: the name is taken).
+int create_and_write(const std::string& path, std::string_view bytes, std::string& reason)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int error = errno;
+        reason = failure("can't create", path, error);
+        return error;
+    }
+    int error = 0;
+    {
+        const IgnoreFileSizeSignal guard;
+        // The umask may have taken bits away; the owner must be able to read it.
+        if (fchmod(fd, 0600) != 0)
+            error = errno;
+        if (error == 0)
+            error = write_all(fd, bytes);
+    }
+    // A file system that cannot sync (EINVAL) has the bytes all the same.
+    if (error == 0 && fsync(fd) != 0 && errno != EINVAL)
+        error = errno;
+    if (close(fd) != 0 && error == 0 && errno != EINTR)
+        error = errno;
+    if (error != 0) {
+        unlink(path.c_str());
+        reason = failure("can't write", path, error);
+        return error;
+    }
+    sync_directory(path);
+    return 0;
+}
+
+// Tries the names one after another; a taken name moves on to the next, any
+// other failure ends the search, as the next name would fail the same way.
+EmergencySave save_under(std::string_view infname, const std::string& bytes)
+{
+    EmergencySave result;
+    for (int n = 0; n <= emergency_name_tries; ++n) {
+        const std::string path = emergency_name(infname, n);
+        std::string reason;
+        const int error = create_and_write(path, bytes, reason);
+        if (error == 0) {
+            result.saved = true;
+            result.name = path;
+            return result;
+        }
+        if (error != EEXIST) {
+            result.reason = reason;
+            return result;
+        }
+    }
+    result.reason = "every name from " + emergency_name(infname, 0) + " to "
+                    + emergency_name(infname, emergency_name_tries) + " is taken";
+    return result;
+}
+
+}  // namespace
+
+std::string emergency_name(std::string_view infname, int n)
+{
+    std::string name = infname.empty() ? std::string(no_name_base) : name_to_path(infname);
+    name += ".save";
+    if (n > 0)
+        name += "." + std::to_string(n);
+    return name;
+}
+
+bool write_new_file(const std::string& path, std::string_view bytes, std::string& reason)
+{
+    return create_and_write(path, bytes, reason) == 0;
+}
+
+EmergencySave emergency_save(std::string_view infname)
+{
+    const std::string bytes = ansi_image();
+    EmergencySave first = save_under(infname, bytes);
+    if (first.saved || infname.empty())
+        return first;
+    EmergencySave fallback = save_under("", bytes);
+    if (fallback.saved)
+        return fallback;
+    return first;
+}
+
+EmergencySave emergency_save() { return emergency_save(infname); }
+
+}  // namespace tap

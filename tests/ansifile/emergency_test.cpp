@@ -1,0 +1,197 @@
+// The emergency save: the name it picks, a new file that never replaces one,
+// the writer's bytes, mode 0600, and the reason when nothing could be kept.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ansifile/emergency.h"
+#include "ansifile/encoder.h"
+#include "ansifile/workspace.h"
+#include "tests/ansifile/ansifile_fixture.h"
+
+namespace tap {
+namespace {
+
+namespace fs = std::filesystem;
+using test::read_file;
+using test::write_file;
+
+std::vector<std::string> files_in(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+mode_t mode_of(const std::string& path)
+{
+    struct stat st {};
+    EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved{};
+};
+
+class EmergencySaveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::clear_workspace();
+        test::set_row(0, "Kept through a hang-up", 0x1E);
+        test::set_row(3, "second row", 0x47);
+    }
+    test::ScratchDir dir;
+};
+
+TEST(EmergencyName, FollowsTheInputNameThenCounts)
+{
+    const struct {
+        const char* infname;
+        int n;
+        const char* name;
+    } cases[] = {
+        {"pic.ans", 0, "pic.ans.save"},
+        {"pic.ans", 1, "pic.ans.save.1"},
+        {"pic.ans", 12, "pic.ans.save.12"},
+        {"", 0, "tapestrium.save"},
+        {"", 2, "tapestrium.save.2"},
+        {"art/old.txt", 0, "art/old.txt.save"},
+        {"/tmp/x.ans", 0, "/tmp/x.ans.save"},
+        {"caf\x82.ans", 0, "caf\xc3\xa9.ans.save"},  // typed in code page 437: its UTF-8 path
+        {"caf\xc3\xa9.ans", 0, "caf\xc3\xa9.ans.save"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(emergency_name(c.infname, c.n), c.name) << c.infname << " " << c.n;
+}
+
+TEST_F(EmergencySaveTest, WritesTheWritersBytesToANewFileOfMode0600)
+{
+    const struct {
+        const char* infname;
+        mode_t umask;
+        const char* name;
+    } cases[] = {
+        {"pic.ans", 022, "pic.ans.save"},
+        {"", 022, "tapestrium.save"},
+        {"open.ans", 0, "open.ans.save"},    // no group or other bits even so
+        {"tight.ans", 0277, "tight.ans.save"},  // and the owner can still read it
+    };
+    for (const auto& c : cases) {
+        const mode_t saved_mask = umask(c.umask);
+        const EmergencySave result = emergency_save(c.infname);
+        umask(saved_mask);
+        ASSERT_TRUE(result.saved) << c.infname << ": " << result.reason;
+        EXPECT_EQ(result.name, c.name);
+        EXPECT_EQ(read_file(c.name), ansi_image()) << c.name;
+        EXPECT_EQ(mode_of(c.name), 0600u) << c.name;
+    }
+    EXPECT_NE(ansi_image().find("Kept through a hang-up"), std::string::npos);
+}
+
+TEST_F(EmergencySaveTest, SavesTheWorkspaceGlobalsUnderInfname)
+{
+    infname = "sub/work.ans";
+    fs::create_directory("sub");
+    const EmergencySave result = emergency_save();
+    ASSERT_TRUE(result.saved) << result.reason;
+    EXPECT_EQ(result.name, "sub/work.ans.save");
+    EXPECT_EQ(read_file("sub/work.ans.save"), ansi_image());
+}
+
+// Taken names are skipped, whatever holds them: a file, a link that points
+// nowhere, a link to a file, a directory. None of them is touched.
+TEST_F(EmergencySaveTest, NeverWritesOverAnExistingName)
+{
+    write_file("pic.ans.save", "OLD 0");
+    fs::create_symlink("nowhere", "pic.ans.save.1");
+    write_file("victim", "VICTIM");
+    fs::create_symlink("victim", "pic.ans.save.2");
+    fs::create_directory("pic.ans.save.3");
+    const EmergencySave result = emergency_save("pic.ans");
+    ASSERT_TRUE(result.saved) << result.reason;
+    EXPECT_EQ(result.name, "pic.ans.save.4");
+    EXPECT_EQ(read_file("pic.ans.save.4"), ansi_image());
+    EXPECT_EQ(read_file("pic.ans.save"), "OLD 0");
+    EXPECT_EQ(read_file("victim"), "VICTIM");
+    EXPECT_FALSE(fs::exists("nowhere"));
+    EXPECT_TRUE(fs::is_empty("pic.ans.save.3"));
+}
+
+TEST_F(EmergencySaveTest, WhenEveryNumberedNameIsTakenTheWorkingDirectoryTakesIt)
+{
+    fs::create_directory("d");
+    for (int n = 0; n <= emergency_name_tries; ++n)
+        write_file(emergency_name("d/pic.ans", n), "taken");
+    const EmergencySave result = emergency_save("d/pic.ans");
+    ASSERT_TRUE(result.saved) << result.reason;
+    EXPECT_EQ(result.name, "tapestrium.save");
+    EXPECT_EQ(read_file(emergency_name("d/pic.ans", emergency_name_tries)), "taken");
+}
+
+TEST_F(EmergencySaveTest, ADirectoryThatRefusesSendsTheWorkToTheWorkingDirectory)
+{
+    const EmergencySave result = emergency_save("/proc/pic.ans");
+    ASSERT_TRUE(result.saved) << result.reason;
+    EXPECT_EQ(result.name, "tapestrium.save");
+    EXPECT_EQ(read_file("tapestrium.save"), ansi_image());
+}
+
+TEST_F(EmergencySaveTest, GivesTheReasonAndLeavesNoPartFileWhenWritingFails)
+{
+    ASSERT_GT(ansi_image().size(), 16u);
+    EmergencySave result;
+    {
+        FileSizeLimit limit(16);
+        result = emergency_save("pic.ans");
+    }
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(result.reason, "can't write pic.ans.save: File too large");
+    EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{});
+}
+
+TEST(WriteNewFile, SaysWhichStepFailed)
+{
+    test::ScratchDir dir;
+    write_file("taken", "OLD");
+    const struct {
+        const char* path;
+        const char* reason;
+    } cases[] = {
+        {"nodir/x", "can't create nodir/x: No such file or directory"},
+        {"taken", "can't create taken: File exists"},
+    };
+    for (const auto& c : cases) {
+        std::string reason;
+        EXPECT_FALSE(write_new_file(c.path, "bytes", reason)) << c.path;
+        EXPECT_EQ(reason, c.reason);
+    }
+    EXPECT_EQ(read_file("taken"), "OLD");
+    std::string reason;
+    EXPECT_TRUE(write_new_file("new", std::string(100000, 'x'), reason)) << reason;
+    EXPECT_EQ(read_file("new"), std::string(100000, 'x'));
+}
+
+}  // namespace
+}  // namespace tap
