@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "app/emergency.h"
 #include "app/startup.h"
 #include "platform/host.h"
 #include "platform/printable.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
         return 2;
     }
     tap::set_host(terminal);
+    tap::term::on_emergency([](int signo) { tap::emergency_exit(signo, tap::term::restore); });
 
     std::string program = argv[0] ? argv[0] : "tapestrium";
     std::vector<char*> args = {program.data()};
