@@ -9,6 +9,7 @@
 #include "ansifile/workspace.h"
 #include "iolib/getstring.h"
 #include "platform/console.h"
+#include "platform/printable.h"
 
 namespace tap {
 
@@ -38,6 +39,46 @@ void clear_bottom_row()
 {
     con::gotoxy(1, 25);
     con::clreol();
+}
+
+// The name as a message on row 25 shows it: control bytes escaped as
+// printable_name writes them; bytes from 0x80 up are code page 437 glyphs on
+// the page and stay as they are. Cut short with "..." to fit in columns, as
+// a message that reached column 80 would scroll the page.
+std::string shown_name(std::string_view name, size_t columns)
+{
+    const auto shown = [](std::string_view text) {
+        std::string out;
+        size_t at = 0;
+        while (at < text.size()) {
+            size_t end = at;
+            while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
+                ++end;
+            out += printable_name(text.substr(at, end - at));
+            while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80)
+                out.push_back(text[end++]);
+            at = end;
+        }
+        return out;
+    };
+    std::string out = shown(name);
+    if (out.size() <= columns)
+        return out;
+    for (size_t keep = name.size(); keep > 0; --keep) {
+        out = shown(name.substr(0, keep - 1)) + "...";
+        if (out.size() <= columns)
+            return out;
+    }
+    return "...";
+}
+
+void show_failure(const char* what, const std::string& name)
+{
+    constexpr size_t message_columns = 79;  // column 80 would wrap and scroll
+    const std::string before = std::string("Can't ") + what + " ";
+    const std::string after = ". Press key...";
+    const std::string text = before + shown_name(name, message_columns - before.size() - after.size()) + after;
+    con::cputs(text);
 }
 
 // One key, not echoed; an extended key's scan code is taken too, so that it
@@ -84,10 +125,7 @@ int savefile()
         if (result == WriteResult::written)
             return 1;
         clear_bottom_row();
-        if (result == WriteResult::cant_create)
-            con::cprintf("Can't create %s. Press key...", name.c_str());
-        else
-            con::cprintf("Can't write %s. Press key...", name.c_str());
+        show_failure(result == WriteResult::cant_create ? "create" : "write", name);
         wait_for_key();
         set_field(otfname, name);
         col = 0;
