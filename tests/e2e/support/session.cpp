@@ -211,6 +211,12 @@ Session::~Session() {
     vterm_free(vt_);
 }
 
+void Session::hang_up() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+    eof_ = true;
+}
+
 // ---- keys
 
 void Session::type(std::string_view utf8) {

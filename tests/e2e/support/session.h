@@ -86,6 +86,10 @@ public:
     int wait_exit(std::chrono::milliseconds deadline = kDeadline,
                   std::source_location where = std::source_location::current());
     bool ended() const { return eof_; }
+    pid_t pid() const { return pid_; }  // the program's, for signals sent from outside
+    // Closes the terminal's side of the pty, as when the user's terminal
+    // goes away; the screen is no longer read after this.
+    void hang_up();
 
     // The screen.
     std::string glyph(int row, int col) const;  // UTF-8; a blank cell is " "
