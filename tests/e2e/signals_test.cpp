@@ -1,0 +1,343 @@
+// Signals and a lost terminal while editing, through a real terminal: the
+// work is kept in a new file, the user is told where, the terminal comes back
+// as it was; a stop and a continue put the screen back; a crash still gives
+// the terminal back and dies of its own signal.
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "tests/e2e/support/session.h"
+#include "tests/e2e/support/temp_dir.h"
+
+namespace tap::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPrompt = "Input file (CR for none)? ";
+constexpr const char* kSavedTo = "Received SIGHUP or SIGTERM; workspace saved to ";
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_file(const fs::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+mode_t mode_of(const fs::path& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return 0;
+    return st.st_mode & 07777;
+}
+
+// The row that shows text, or 0.
+int row_showing(const Session& s, std::string_view text) {
+    for (int row = 1; row <= Session::kRows; ++row)
+        if (s.row_text(row).find(text) != std::string::npos) return row;
+    return 0;
+}
+
+// Every cell of the screen with its colours, a line per row (its text, then
+// its colour runs), and the cursor: two equal images are screens no one
+// could tell apart. With seen_only, a blank's foreground (which nothing
+// shows) is left out.
+std::vector<std::string> screen_image(const Session& s, int rows = Session::kRows, bool seen_only = false) {
+    std::vector<std::string> out;
+    for (int row = 1; row <= rows; ++row) {
+        std::string line = std::to_string(row) + " |" + s.row_text(row) + "|";
+        auto colours = [&](int col) {
+            if (seen_only && s.glyph(row, col) == " ") return "-/" + std::to_string(s.bg(row, col));
+            return std::to_string(s.fg(row, col)) + "/" + std::to_string(s.bg(row, col)) + (s.blink(row, col) ? "*" : "");
+        };
+        int start = 1;
+        for (int col = 2; col <= Session::kCols + 1; ++col) {
+            if (col <= Session::kCols && colours(col) == colours(start)) continue;
+            line += " " + std::to_string(start) + "-" + std::to_string(col - 1) + " " + colours(start);
+            start = col;
+        }
+        out.push_back(line);
+    }
+    const Cursor at = s.cursor();
+    out.push_back("cursor " + std::to_string(at.row) + "," + std::to_string(at.col) +
+                  (s.cursor_visible() ? "" : " hidden"));
+    return out;
+}
+
+// The program's state letter in /proc (R, S, T for stopped, ...).
+char process_state(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = all.rfind(')');
+    return close == std::string::npos || close + 2 >= all.size() ? '?' : all[close + 2];
+}
+
+// A child of pid, waited for a moment since the shell forks it first.
+pid_t child_of(pid_t pid) {
+    for (int tries = 0; tries < 200; ++tries) {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+        pid_t child = 0;
+        if (in >> child) return child;
+        std::this_thread::sleep_for(10ms);
+    }
+    return -1;
+}
+
+// A user who types a little into a new workspace: a line of text, then a
+// second line that ends in a box glyph (a byte above 0x7F in the file).
+void type_some_work(Session& s) {
+    s.type("Kept through it all");
+    s.wait_for([&] { return s.shows(1, 1, "Kept through it all") && s.cursor() == Cursor{1, 20}; }, "the typed text");
+    s.key(VTERM_KEY_ENTER);
+    s.type("line two \xe2\x95\xac");
+    s.wait_for([&] { return s.shows(2, 1, "line two ╬") && s.cursor() == Cursor{2, 11}; }, "the second line");
+}
+
+class Signals : public testing::Test {
+protected:
+    void SetUp() override {
+        // The crash tests kill the program with core-dumping signals.
+        rlimit none{0, 0};
+        getrlimit(RLIMIT_CORE, &core_);
+        setrlimit(RLIMIT_CORE, &none);
+    }
+    void TearDown() override { setrlimit(RLIMIT_CORE, &core_); }
+
+    Session& start(const fs::path& dir, std::vector<std::string> args = {}) {
+        session_.emplace(Launch{TAP_BINARY, std::move(args), dir});
+        return *session_;
+    }
+
+    // Waits for the whole editing screen after start-up.
+    static void wait_editing(Session& s) {
+        s.wait_for([&] { return s.shows(24, 1, "Row:") && s.shows(25, 73, "0VrLin") && s.altscreen(); },
+                   "the editing screen");
+    }
+
+    Session& start_editing(const fs::path& dir) {
+        Session& s = start(dir);
+        s.wait_for_text(3, 1, kPrompt);
+        s.key(VTERM_KEY_ENTER);
+        wait_editing(s);
+        return s;
+    }
+
+    // The file End saves after the same typing: what the emergency save must
+    // have written.
+    std::string saved_with_end(const std::function<void(Session&)>& work) {
+        TempDir dir;
+        Session& s = start_editing(dir.path());
+        work(s);
+        s.key(VTERM_KEY_END);
+        s.wait_for_text(25, 1, "Output file [.ANS]? ");
+        s.type("ref");
+        s.key(VTERM_KEY_ENTER);
+        EXPECT_EQ(s.wait_exit(), 0);
+        return read_file(dir.path() / "ref.ans");
+    }
+
+    std::optional<Session> session_;
+    rlimit core_{};
+};
+
+TEST_F(Signals, EachEmergencySignalSavesTheWorkRestoresTheTerminalAndSaysWhere) {
+    const std::string expected = saved_with_end(type_some_work);
+    ASSERT_EQ(expected.rfind("\x1b[1;37;40mKept through it all\r\nline two \xce\r\n", 0), 0u) << expected;
+    const struct {
+        const char* what;
+        std::vector<int> signals;
+    } cases[] = {
+        {"SIGHUP", {SIGHUP}},
+        {"SIGTERM", {SIGTERM}},
+        {"SIGQUIT", {SIGQUIT}},
+        {"SIGINT from outside", {SIGINT}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        Session& s = start_editing(dir.path());
+        type_some_work(s);
+        for (const int sig : c.signals) kill(s.pid(), sig);
+        EXPECT_EQ(s.wait_exit(), 1);
+        EXPECT_EQ(s.restore_problems(), "");
+        EXPECT_NE(row_showing(s, std::string(kSavedTo) + "tapestrium.save"), 0) << s.dump();
+        EXPECT_EQ(read_file(dir.path() / "tapestrium.save"), expected);
+        EXPECT_EQ(mode_of(dir.path() / "tapestrium.save"), 0600u);
+    }
+}
+
+// Two signals at once: the second may end the program in the middle of the
+// save; either way it ends with status 1 and the terminal given back, and
+// whatever was saved is whole.
+TEST_F(Signals, ASecondSignalEndsTheProgramAtOnceWithTheTerminalRestored) {
+    const std::string expected = saved_with_end(type_some_work);
+    TempDir dir;
+    Session& s = start_editing(dir.path());
+    type_some_work(s);
+    kill(s.pid(), SIGTERM);
+    kill(s.pid(), SIGHUP);
+    EXPECT_EQ(s.wait_exit(), 1);
+    EXPECT_EQ(s.restore_problems(), "");
+    if (row_showing(s, kSavedTo) != 0) {
+        EXPECT_EQ(read_file(dir.path() / "tapestrium.save"), expected);
+    }
+}
+
+TEST_F(Signals, TheSaveTakesTheInputNameAndNeverReplacesAFile) {
+    TempDir dir;
+    fs::copy_file(fs::path(TAP_SOURCE_DIR) / "tests/fixtures/ansi/other_editor.ans", dir.path() / "art.ans");
+    write_file(dir.path() / "art.ans.save", "an older save");
+    const std::string original = read_file(dir.path() / "art.ans");
+    Session& s = start(dir.path(), {"art.ans"});
+    s.wait_for([&] { return s.shows(1, 1, "╔══╗") && s.shows(24, 1, "Row:"); }, "the loaded picture");
+    s.type("Z");
+    s.wait_for([&] { return s.shows(1, 1, "Z══╗") && s.cursor() == Cursor{1, 2}; }, "the typed Z");
+    kill(s.pid(), SIGTERM);
+    EXPECT_EQ(s.wait_exit(), 1);
+    EXPECT_EQ(s.restore_problems(), "");
+    EXPECT_NE(row_showing(s, std::string(kSavedTo) + "art.ans.save.1"), 0) << s.dump();
+
+    const std::string E = "\x1b";
+    const std::string expected = E + "[1;33;44mZ\xcd\xcd\xbb\r\n" +                        // row 1, Z typed
+                                 "\xba" + E + "[0;37;40m  " + E + "[1;33;44m\xba\r\n" +  // row 2
+                                 "\xc8\xcd\xcd\xbc\r\n" +                                 // row 3
+                                 "\r\n" +                                                 // row 4, empty
+                                 E + "[0;37;40m         " + E + "[0;30;46mRev" + E + "[0;36;40m!" + E +
+                                 "[1;31;40mX\r\n" +                                       // row 5
+                                 E + "[0;37;41m" + std::string(80, ' ');                  // row 6
+    EXPECT_EQ(read_file(dir.path() / "art.ans.save.1"), expected);
+    EXPECT_EQ(read_file(dir.path() / "art.ans.save"), "an older save");
+    EXPECT_EQ(read_file(dir.path() / "art.ans"), original);
+}
+
+TEST_F(Signals, ASaveFileLoadsBackAsTheSameWorkspace) {
+    TempDir dir;
+    fs::copy_file(fs::path(TAP_SOURCE_DIR) / "tests/fixtures/ansi/other_editor.ans", dir.path() / "art.ans");
+    std::vector<std::string> before;
+    {
+        Session& s = start(dir.path(), {"art.ans"});
+        s.wait_for([&] { return s.shows(1, 1, "╔══╗") && s.shows(24, 1, "Row:"); }, "the loaded picture");
+        s.key(VTERM_KEY_DOWN);
+        s.key(VTERM_KEY_DOWN);
+        s.key(VTERM_KEY_DOWN);
+        s.type("typed on row 4");
+        s.wait_for([&] { return s.shows(4, 1, "typed on row 4") && s.cursor() == Cursor{4, 15}; }, "the typing");
+        before = screen_image(s, 22, true);
+        kill(s.pid(), SIGHUP);
+        EXPECT_EQ(s.wait_exit(), 1);
+    }
+    ASSERT_TRUE(fs::exists(dir.path() / "art.ans.save"));
+    Session& s = start(dir.path(), {"art.ans.save"});
+    s.wait_for([&] { return s.shows(4, 1, "typed on row 4") && s.shows(24, 1, "Row:"); }, "the saved workspace");
+    s.key(VTERM_KEY_DOWN);
+    s.key(VTERM_KEY_DOWN);
+    s.key(VTERM_KEY_DOWN);
+    for (int i = 0; i < 14; ++i) s.key(VTERM_KEY_RIGHT);
+    s.wait_for([&] { return s.cursor() == Cursor{4, 15}; }, "the cursor where it was");
+    // What the user sees is the same; blanks on black past the end of a row
+    // are not in any saved file, so the colour they would give a typed
+    // letter comes from the loader, as for every file.
+    const std::vector<std::string> after = screen_image(s, 22, true);
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i], before[i]);
+}
+
+// The user's terminal goes away: the pty's master side closes, the program
+// gets SIGHUP and then EIO on every read. Nothing can be shown any more; the
+// work must be in the file.
+TEST_F(Signals, ClosingTheTerminalSavesTheWork) {
+    const std::string expected = saved_with_end(type_some_work);
+    TempDir dir;
+    Session& s = start_editing(dir.path());
+    type_some_work(s);
+    s.hang_up();
+    EXPECT_EQ(s.wait_exit(), 1);
+    EXPECT_EQ(read_file(dir.path() / "tapestrium.save"), expected);
+}
+
+// Under a shell with job control, as a user runs it: a SIGTSTP from outside
+// stops the program with the terminal given back; "fg" continues it
+// (SIGCONT) and the screen comes back exactly as it was.
+TEST_F(Signals, StopAndContinueUnderAShellPutTheScreenBack) {
+    TempDir dir;
+    const std::string script = "set -m; \"$0\"; echo \"stopped or ended: $?\"; read -r line; fg";
+    session_.emplace(Launch{"/bin/bash", {"-c", script, TAP_BINARY}, dir.path()});
+    Session& s = *session_;
+    s.wait_for_text(3, 1, kPrompt);
+    s.key(VTERM_KEY_ENTER);
+    wait_editing(s);
+    type_some_work(s);
+    const std::vector<std::string> before = screen_image(s);
+    const pid_t program = child_of(s.pid());
+    ASSERT_GT(program, 0);
+
+    kill(program, SIGTSTP);
+    s.wait_for([&] { return !s.altscreen() && row_showing(s, "stopped or ended: 148") != 0; },
+               "the shell's screen and its note of the stop");
+    EXPECT_EQ(process_state(program), 'T');
+    EXPECT_EQ(s.restore_problems(), "the program has not ended");  // everything else is as it was
+    EXPECT_NE(row_showing(s, Session::kShellMarker), 0);
+
+    s.key(VTERM_KEY_ENTER);  // the shell reads a line, then runs fg
+    s.wait_for([&] { return s.altscreen() && s.shows(2, 1, "line two ╬"); }, "the editing screen again");
+    s.settle(100ms);
+    EXPECT_EQ(screen_image(s), before);
+
+    s.type("!");  // and the editor goes on
+    s.wait_for([&] { return s.shows(2, 11, "!") && s.cursor() == Cursor{2, 12}; }, "a key after the stop");
+    s.key(VTERM_KEY_END);
+    s.wait_for_text(25, 1, "Output file [.ANS]? ");
+    s.key(VTERM_KEY_ENTER);
+    EXPECT_EQ(s.wait_exit(), 0);
+    EXPECT_EQ(s.restore_problems(), "");
+}
+
+// Started straight in the pty, the program's process group has no parent in
+// its session: the kernel does not stop it, but it gives the terminal back
+// and takes it again, and SIGCONT repaints; the screen must not change.
+TEST_F(Signals, StopAndContinueWithoutAShellLeaveTheScreenAsItWas) {
+    TempDir dir;
+    Session& s = start_editing(dir.path());
+    type_some_work(s);
+    const std::vector<std::string> before = screen_image(s);
+    kill(s.pid(), SIGTSTP);
+    kill(s.pid(), SIGCONT);
+    s.settle(200ms);
+    EXPECT_TRUE(s.altscreen());
+    EXPECT_EQ(screen_image(s), before);
+    s.type("!");
+    s.wait_for([&] { return s.shows(2, 11, "!") && s.cursor() == Cursor{2, 12}; }, "a key after the stop");
+    s.key(VTERM_KEY_END);
+    s.wait_for_text(25, 1, "Output file [.ANS]? ");
+    s.key(VTERM_KEY_ENTER);
+    EXPECT_EQ(s.wait_exit(), 0);
+    EXPECT_EQ(s.restore_problems(), "");
+}
+
+// A crash: the terminal is given back, and the program dies of the same
+// signal, so the shell and a core dump tell the truth. No save is tried in a
+// state that cannot be trusted.
+TEST_F(Signals, AFatalSignalRestoresTheTerminalAndKillsWithTheSameSignal) {
+    for (const int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
+        SCOPED_TRACE(strsignal(sig));
+        TempDir dir;
+        Session& s = start_editing(dir.path());
+        type_some_work(s);
+        kill(s.pid(), sig);
+        EXPECT_EQ(s.wait_exit(), 128 + sig);
+        EXPECT_EQ(s.restore_problems(), "");
+        EXPECT_TRUE(fs::is_empty(dir.path()));
+    }
+}
+
+}  // namespace
+}  // namespace tap::e2e
