@@ -77,6 +77,24 @@ void sync_directory(const std::string& path)
     close(fd);
 }
 
+// Mode 0600 (the umask may have taken bits away; the owner must be able to
+// read it back), every byte, synced: 0, or the errno of the step that failed.
+int fill(int fd, std::string_view bytes)
+{
+    int error = 0;
+    {
+        const IgnoreFileSizeSignal guard;
+        if (fchmod(fd, 0600) != 0)
+            error = errno;
+        if (error == 0)
+            error = write_all(fd, bytes);
+    }
+    // A file system that cannot sync (EINVAL) has the bytes all the same.
+    if (error == 0 && fsync(fd) != 0 && errno != EINVAL)
+        error = errno;
+    return error;
+}
+
 // 0 when the file was made with every byte in it, else the errno of the
 // step that failed (EEXIST: the name is taken).
 int create_and_write(const std::string& path, std::string_view bytes, std::string& reason)
@@ -87,18 +105,7 @@ int create_and_write(const std::string& path, std::string_view bytes, std::strin
         reason = failure("can't create", path, error);
         return error;
     }
-    int error = 0;
-    {
-        const IgnoreFileSizeSignal guard;
-        // The umask may have taken bits away; the owner must be able to read it.
-        if (fchmod(fd, 0600) != 0)
-            error = errno;
-        if (error == 0)
-            error = write_all(fd, bytes);
-    }
-    // A file system that cannot sync (EINVAL) has the bytes all the same.
-    if (error == 0 && fsync(fd) != 0 && errno != EINVAL)
-        error = errno;
+    int error = fill(fd, bytes);
     if (close(fd) != 0 && error == 0 && errno != EINTR)
         error = errno;
     if (error != 0) {
@@ -110,11 +117,72 @@ int create_and_write(const std::string& path, std::string_view bytes, std::strin
     return 0;
 }
 
-// Tries the names one after another; a taken name moves on to the next, any
-// other failure ends the search, as the next name would fail the same way.
+// The bytes in a file of dir that has no name yet, or -1. Named only once it
+// is whole, it never shows a part of the work: a save cut short by a second
+// signal leaves nothing behind.
+int unnamed_file(const std::string& dir, std::string_view bytes)
+{
+    const int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    if (fill(fd, bytes) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Gives the unnamed file a name that does not exist yet: 0, or the errno
+// (EEXIST: the name is taken, by anything, a dangling link included).
+int name_file(int fd, const std::string& path)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    return errno;
+}
+
+std::string all_taken(std::string_view infname)
+{
+    return "every name from " + emergency_name(infname, 0) + " to " + emergency_name(infname, emergency_name_tries)
+           + " is taken";
+}
+
+// The whole file, then its name: where the file system makes unnamed files
+// and /proc names them. False when that way is not open; result says what
+// happened otherwise.
+bool save_unnamed_first(std::string_view infname, const std::string& bytes, EmergencySave& result)
+{
+    const int fd = unnamed_file(directory_of(emergency_name(infname, 0)), bytes);
+    if (fd < 0)
+        return false;
+    int error = EEXIST;
+    std::string path;
+    for (int n = 0; n <= emergency_name_tries && error == EEXIST; ++n) {
+        path = emergency_name(infname, n);
+        error = name_file(fd, path);
+    }
+    close(fd);
+    if (error == 0) {
+        sync_directory(path);
+        result = {true, path, ""};
+        return true;
+    }
+    if (error == EEXIST) {
+        result = {false, "", all_taken(infname)};
+        return true;
+    }
+    return false;
+}
+
+// Otherwise each name is created in turn; a taken name moves on to the
+// next, any other failure ends the search, as the next name would fail the
+// same way.
 EmergencySave save_under(std::string_view infname, const std::string& bytes)
 {
     EmergencySave result;
+    if (save_unnamed_first(infname, bytes, result))
+        return result;
     for (int n = 0; n <= emergency_name_tries; ++n) {
         const std::string path = emergency_name(infname, n);
         std::string reason;
@@ -129,9 +197,22 @@ EmergencySave save_under(std::string_view infname, const std::string& bytes)
             return result;
         }
     }
-    result.reason = "every name from " + emergency_name(infname, 0) + " to "
-                    + emergency_name(infname, emergency_name_tries) + " is taken";
+    result.reason = all_taken(infname);
     return result;
+}
+
+// Nothing would be written but the first colour: no row has a character
+// once its blanks on black are dropped (a new workspace, or the prompt for
+// the input name).
+bool nothing_to_keep()
+{
+    grid trimmed = screen;
+    for (int i = 0; i < saved_rows; ++i) {
+        ctrim(trimmed, colormap, i);
+        if (trimmed[i * ws_stride] != '\0')
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -152,6 +233,8 @@ bool write_new_file(const std::string& path, std::string_view bytes, std::string
 
 EmergencySave emergency_save(std::string_view infname)
 {
+    if (nothing_to_keep())
+        return {false, "", "the workspace is empty"};
     const std::string bytes = ansi_image();
     EmergencySave first = save_under(infname, bytes);
     if (first.saved || infname.empty())

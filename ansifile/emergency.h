@@ -28,7 +28,10 @@ std::string emergency_name(std::string_view infname, int n);
 bool write_new_file(const std::string& path, std::string_view bytes, std::string& reason);
 
 // Writes the workspace image (the bytes the writer would save) under the
-// first emergency name for infname that is free. When the input's directory
+// first emergency name for infname that is free; an empty workspace (no
+// character in rows 0-21 but blanks on black) is not saved. Where the file
+// system allows, the file is written whole before it gets its name, so a
+// save cut short leaves no part of the work under a .save name. When the input's directory
 // refuses the file, "tapestrium.save" in the working directory is tried, so
 // the work still has somewhere to go.
 EmergencySave emergency_save(std::string_view infname);

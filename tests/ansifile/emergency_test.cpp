@@ -171,6 +171,23 @@ TEST_F(EmergencySaveTest, GivesTheReasonAndLeavesNoPartFileWhenWritingFails)
     EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{});
 }
 
+// Nothing is kept when nothing would be written: no file of nothing is left
+// behind by a hang-up at the input-name prompt. Painted blanks are work.
+TEST_F(EmergencySaveTest, AnEmptyWorkspaceIsNotSaved)
+{
+    test::clear_workspace();
+    test::set_row(5, "    ", 0x0F);  // blanks on black: trimmed away
+    const EmergencySave empty = emergency_save("pic.ans");
+    EXPECT_FALSE(empty.saved);
+    EXPECT_EQ(empty.reason, "the workspace is empty");
+    EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{});
+
+    test::set_row(21, "  ", 0x10);  // blanks on blue, on the last row written
+    const EmergencySave painted = emergency_save("pic.ans");
+    ASSERT_TRUE(painted.saved) << painted.reason;
+    EXPECT_EQ(read_file("pic.ans.save"), ansi_image());
+}
+
 TEST(WriteNewFile, SaysWhichStepFailed)
 {
     test::ScratchDir dir;
