@@ -176,20 +176,39 @@ TEST_F(Signals, EachEmergencySignalSavesTheWorkRestoresTheTerminalAndSaysWhere) 
     }
 }
 
-// Two signals at once: the second may end the program in the middle of the
-// save; either way it ends with status 1 and the terminal given back, and
-// whatever was saved is whole.
-TEST_F(Signals, ASecondSignalEndsTheProgramAtOnceWithTheTerminalRestored) {
-    const std::string expected = saved_with_end(type_some_work);
+// At the input-name prompt there is no work yet: nothing is written, and
+// the message says so.
+TEST_F(Signals, ASignalAtThePromptSavesNothingAndSaysWhy) {
     TempDir dir;
-    Session& s = start_editing(dir.path());
-    type_some_work(s);
-    kill(s.pid(), SIGTERM);
+    Session& s = start(dir.path());
+    s.wait_for_text(3, 1, kPrompt);
     kill(s.pid(), SIGHUP);
     EXPECT_EQ(s.wait_exit(), 1);
     EXPECT_EQ(s.restore_problems(), "");
-    if (row_showing(s, kSavedTo) != 0) {
-        EXPECT_EQ(read_file(dir.path() / "tapestrium.save"), expected);
+    EXPECT_NE(row_showing(s, "Received SIGHUP or SIGTERM; workspace not saved: the workspace is empty"), 0) << s.dump();
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+// Two signals at once: the second may end the program in the middle of the
+// save; either way it ends with status 1 and the terminal given back, and a
+// save file, if there is one, is whole.
+TEST_F(Signals, ASecondSignalEndsTheProgramAtOnceWithTheTerminalRestored) {
+    const std::string expected = saved_with_end(type_some_work);
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        TempDir dir;
+        Session& s = start_editing(dir.path());
+        type_some_work(s);
+        kill(s.pid(), SIGTERM);
+        kill(s.pid(), SIGHUP);
+        EXPECT_EQ(s.wait_exit(), 1);
+        EXPECT_EQ(s.restore_problems(), "");
+        if (fs::exists(dir.path() / "tapestrium.save")) {
+            EXPECT_EQ(read_file(dir.path() / "tapestrium.save"), expected);
+        }
+        if (row_showing(s, kSavedTo) != 0) {
+            EXPECT_TRUE(fs::exists(dir.path() / "tapestrium.save"));
+        }
     }
 }
 
@@ -262,6 +281,40 @@ TEST_F(Signals, ClosingTheTerminalSavesTheWork) {
     s.hang_up();
     EXPECT_EQ(s.wait_exit(), 1);
     EXPECT_EQ(read_file(dir.path() / "tapestrium.save"), expected);
+}
+
+// Closing a terminal window that runs an interactive shell: the kernel sends
+// SIGHUP to the program (the foreground job) and to the shell, and the shell
+// sends its jobs SIGHUP again before it exits; the program also reads EIO.
+// That is one hang-up, not a user insisting: the work must be saved. The
+// signals race with the save, so the test closes the terminal several times.
+TEST_F(Signals, ClosingTheTerminalUnderAnInteractiveShellSavesTheWork) {
+    const std::string expected = saved_with_end(type_some_work);
+    constexpr int kRounds = 20;
+    int lost = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        TempDir dir;
+        session_.emplace(
+            Launch{"/bin/bash", {"--norc", "--noprofile", "-i", "-c", "\"$0\"; exit", TAP_BINARY}, dir.path()});
+        Session& s = *session_;
+        s.wait_for_text(3, 1, kPrompt);
+        s.key(VTERM_KEY_ENTER);
+        wait_editing(s);
+        type_some_work(s);
+        const pid_t program = child_of(s.pid());
+        ASSERT_GT(program, 0);
+        s.hang_up();
+        s.wait_exit();
+        // Not our child: it has ended when it is gone or a zombie.
+        auto running = [&] {
+            const char st = process_state(program);
+            return st != '?' && st != 'Z';
+        };
+        for (int i = 0; i < 500 && running(); ++i) std::this_thread::sleep_for(10ms);
+        ASSERT_FALSE(running()) << "the program still runs";
+        if (read_file(dir.path() / "tapestrium.save") != expected) ++lost;
+    }
+    EXPECT_EQ(lost, 0) << "the work was lost in " << lost << " of " << kRounds << " hang-ups";
 }
 
 // Under a shell with job control, as a user runs it: a SIGTSTP from outside
