@@ -175,30 +175,12 @@ bool save_unnamed_first(std::string_view infname, const std::string& bytes, Emer
     return false;
 }
 
-// Otherwise each name is created in turn; a taken name moves on to the
-// next, any other failure ends the search, as the next name would fail the
-// same way.
 EmergencySave save_under(std::string_view infname, const std::string& bytes)
 {
     EmergencySave result;
     if (save_unnamed_first(infname, bytes, result))
         return result;
-    for (int n = 0; n <= emergency_name_tries; ++n) {
-        const std::string path = emergency_name(infname, n);
-        std::string reason;
-        const int error = create_and_write(path, bytes, reason);
-        if (error == 0) {
-            result.saved = true;
-            result.name = path;
-            return result;
-        }
-        if (error != EEXIST) {
-            result.reason = reason;
-            return result;
-        }
-    }
-    result.reason = all_taken(infname);
-    return result;
+    return save_by_creating(infname, bytes);
 }
 
 // Nothing would be written but the first colour: no row has a character
@@ -224,6 +206,29 @@ std::string emergency_name(std::string_view infname, int n)
     if (n > 0)
         name += "." + std::to_string(n);
     return name;
+}
+
+// A taken name moves on to the next; any other failure ends the search, as
+// the next name would fail the same way.
+EmergencySave save_by_creating(std::string_view infname, std::string_view bytes)
+{
+    EmergencySave result;
+    for (int n = 0; n <= emergency_name_tries; ++n) {
+        const std::string path = emergency_name(infname, n);
+        std::string reason;
+        const int error = create_and_write(path, bytes, reason);
+        if (error == 0) {
+            result.saved = true;
+            result.name = path;
+            return result;
+        }
+        if (error != EEXIST) {
+            result.reason = reason;
+            return result;
+        }
+    }
+    result.reason = all_taken(infname);
+    return result;
 }
 
 bool write_new_file(const std::string& path, std::string_view bytes, std::string& reason)

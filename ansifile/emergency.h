@@ -27,6 +27,11 @@ std::string emergency_name(std::string_view infname, int n);
 // created and could not finish is removed.
 bool write_new_file(const std::string& path, std::string_view bytes, std::string& reason);
 
+// The bytes under the first free emergency name for infname, each name
+// created exclusively in turn: the way a save goes where the file system
+// cannot make an unnamed file first.
+EmergencySave save_by_creating(std::string_view infname, std::string_view bytes);
+
 // Writes the workspace image (the bytes the writer would save) under the
 // first emergency name for infname that is free; an empty workspace (no
 // character in rows 0-21 but blanks on black) is not saved. Where the file

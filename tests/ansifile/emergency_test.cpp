@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -121,22 +122,46 @@ TEST_F(EmergencySaveTest, SavesTheWorkspaceGlobalsUnderInfname)
 }
 
 // Taken names are skipped, whatever holds them: a file, a link that points
-// nowhere, a link to a file, a directory. None of them is touched.
+// nowhere, a link to a file, a directory. None of them is touched, whether
+// the file is named once whole or created under each name in turn.
 TEST_F(EmergencySaveTest, NeverWritesOverAnExistingName)
 {
-    write_file("pic.ans.save", "OLD 0");
-    fs::create_symlink("nowhere", "pic.ans.save.1");
-    write_file("victim", "VICTIM");
-    fs::create_symlink("victim", "pic.ans.save.2");
-    fs::create_directory("pic.ans.save.3");
-    const EmergencySave result = emergency_save("pic.ans");
-    ASSERT_TRUE(result.saved) << result.reason;
-    EXPECT_EQ(result.name, "pic.ans.save.4");
-    EXPECT_EQ(read_file("pic.ans.save.4"), ansi_image());
-    EXPECT_EQ(read_file("pic.ans.save"), "OLD 0");
-    EXPECT_EQ(read_file("victim"), "VICTIM");
-    EXPECT_FALSE(fs::exists("nowhere"));
-    EXPECT_TRUE(fs::is_empty("pic.ans.save.3"));
+    const struct {
+        const char* way;
+        std::function<EmergencySave()> save;
+    } ways[] = {
+        {"emergency_save", [] { return emergency_save("pic.ans"); }},
+        {"save_by_creating", [] { return save_by_creating("pic.ans", ansi_image()); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        test::ScratchDir scratch;
+        write_file("pic.ans.save", "OLD 0");
+        fs::create_symlink("nowhere", "pic.ans.save.1");
+        write_file("victim", "VICTIM");
+        fs::create_symlink("victim", "pic.ans.save.2");
+        fs::create_directory("pic.ans.save.3");
+        const EmergencySave result = w.save();
+        ASSERT_TRUE(result.saved) << result.reason;
+        EXPECT_EQ(result.name, "pic.ans.save.4");
+        EXPECT_EQ(read_file("pic.ans.save.4"), ansi_image());
+        EXPECT_EQ(mode_of("pic.ans.save.4"), 0600u);
+        EXPECT_EQ(read_file("pic.ans.save"), "OLD 0");
+        EXPECT_EQ(read_file("victim"), "VICTIM");
+        EXPECT_FALSE(fs::exists("nowhere"));
+        EXPECT_TRUE(fs::is_empty("pic.ans.save.3"));
+        EXPECT_EQ(files_in(scratch.path()).size(), 6u);  // nothing else left behind
+    }
+}
+
+TEST_F(EmergencySaveTest, CreatingEachNameInTurnSaysWhyItStopped)
+{
+    for (int n = 0; n <= emergency_name_tries; ++n)
+        write_file(emergency_name("pic.ans", n), "taken");
+    EXPECT_EQ(save_by_creating("pic.ans", "x").reason,
+              "every name from pic.ans.save to pic.ans.save.1000 is taken");
+    EXPECT_EQ(save_by_creating("nodir/pic.ans", "x").reason,
+              "can't create nodir/pic.ans.save: No such file or directory");
 }
 
 TEST_F(EmergencySaveTest, WhenEveryNumberedNameIsTakenTheWorkingDirectoryTakesIt)
