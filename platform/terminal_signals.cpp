@@ -88,6 +88,13 @@ void on_fatal(int signo)
 void on_emergency(int signo)
 {
     const int saved = errno;
+    // One hang-up arrives more than once (the shell passes it on, the kernel
+    // sends its own, the read fails): a repeated SIGHUP is the same event and
+    // must not cut the save short.
+    if (signo == SIGHUP && emergency_signo.load() == SIGHUP) {
+        errno = saved;
+        return;
+    }
     if (emergency_signals.fetch_add(1) > 0) {
         leave_now();
         _exit(1);
