@@ -1,0 +1,142 @@
+#pragma once
+// The bytes that bring the terminal from what it shows to the next frame: the
+// page at the top left, the border colour around it, the cursor. Pure: it
+// keeps a picture of the terminal (cells, colours, cursor) and appends bytes;
+// the caller sends them.
+//
+// Only changed cells are written. Changes on a row go as one run, bridging a
+// gap of unchanged cells when rewriting them is cheaper than moving the
+// cursor; colours are sent only where they differ from what the terminal has
+// (the foreground alone, the background alone); and the runs go in the order
+// that costs the fewest bytes, which usually puts last the run that ends
+// where the cursor must stand.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/palette.h"
+#include "platform/textpage.h"
+
+namespace tap {
+
+// The terminal's control strings, from its description. Rows and columns
+// count from 0. An empty string or function: the terminal has none.
+struct TermCodes {
+    std::function<std::string(int row, int col)> cup;  // required
+    std::function<std::string(int col)> hpa;
+    std::function<std::string(int n)> cuf;  // n columns right
+    std::function<std::string(int n)> ech;  // blank n cells from the cursor, which stays
+    std::function<std::string(int colour)> setaf, setab;
+    // cud1 goes out as it is: the line discipline must not make CR LF of it.
+    std::string cr, cud1, cub1, cuf1, home, clear;
+    std::string sgr0, bold, blink, rev;
+    std::string civis, cnorm;
+    bool bce = false;                // erasing fills with the current background
+    bool last_cell_scrolls = false;  // auto margins without the eat-newline glitch
+};
+
+// What the terminal should show.
+struct Frame {
+    const vscreen& page;
+    int cursor_x = 1;  // the console cursor, from 1
+    int cursor_y = 1;
+    bool cursor_visible = true;
+    int border = 0;  // PC colour 0-15 around the page
+    int rows = page_rows;  // the terminal's size
+    int cols = page_cols;
+};
+
+class FrameWriter {
+public:
+    FrameWriter(TermCodes codes, ColorDepth depth);
+
+    // Appends to out the bytes that make the terminal show next. The first
+    // frame, and one after a change of size or border colour or forget(),
+    // repaints everything. A terminal smaller than the page gets a message
+    // instead, once per size.
+    void write(const Frame& next, std::string& out);
+    // The terminal shows something we do not know (it was given away and
+    // taken back): the next frame repaints everything.
+    void forget();
+
+private:
+    // A cell as the terminal shows it: glyph | look << 8. Glyphs and looks
+    // that show the same are stored as one (NUL as a blank; attributes that
+    // map to the same colours).
+    using Cell = std::uint32_t;
+    static constexpr Cell unknown = 0xFFFFFFFF;
+    static constexpr int looks = 256 + 16;  // attributes, then border colours
+    struct Pos {
+        int row = -1;  // -1: not known (also just after the last column)
+        int col = 0;
+        bool operator==(const Pos&) const = default;
+    };
+    struct Run {
+        int row, begin, end;  // cells [begin, end) of the row
+        size_t body_at, body_len;  // the run's bytes in body_, colours from the first cell's on
+        int first, last;  // looks of its first and last cells
+        Pos after;        // the cursor once it is written
+    };
+    struct Piece {  // a control string, sent `times` times
+        const std::string* text = nullptr;
+        int times = 0;
+        int size() const { return text ? static_cast<int>(text->size()) * times : 0; }
+    };
+    struct Way {  // a cursor movement
+        std::array<Piece, 3> pieces{};
+        int cost = 0;
+    };
+
+    void repaint(const Frame& next, std::string& out);
+    void too_small(const Frame& next, std::string& out);
+    void resize(int rows, int cols);
+    void find_runs(int row, int end);
+    int bridge_cost(int row, int from, int to);
+    void add_run(int row, int begin, int end);
+    std::vector<int> order(Pos target);
+    void emit(std::string& out, Pos target);
+
+    Cell& want(int row, int col) { return want_[static_cast<size_t>(row * cols_ + col)]; }
+    bool same(int row, int col) const;
+    static int look_of(Cell c) { return static_cast<int>(c >> 8); }
+    int glyph_size(Cell c) const { return static_cast<int>(utf8_[c & 0xFF].size()); }
+
+    void sgr(int from, int to, std::string& out);
+    int sgr_cost(int from, int to);
+    bool erasable(int look) const;
+    Way way(Pos from, Pos to);
+    Way across(int row, int from, int to);
+    static void take(Way& best, const Way& candidate);
+    static void send(const Way& w, std::string& out);
+    int move_cost(Pos from, Pos to) { return way(from, to).cost; }
+
+    const std::string& cup(int row, int col);
+    const std::string& cached(std::vector<std::optional<std::string>>& cache, int n,
+                              const std::function<std::string(int)>& make);
+
+    TermCodes codes_;
+    std::array<CellStyle, looks> styles_{};
+    std::array<int, looks> look_class_{};       // the first look with the same style
+    std::array<int, 256> glyph_class_{};        // the first byte with the same glyph
+    std::array<std::string, 256> utf8_{};
+    std::array<std::string, 256> setaf_{}, setab_{};
+    std::vector<short> sgr_costs_;              // (from + 1) * looks + to; -1: not yet known
+
+    int rows_ = 0, cols_ = 0, border_ = -1;
+    bool valid_ = false;    // shown_ is what the terminal shows
+    bool message_ = false;  // the small-terminal message is up, for rows_ x cols_
+    std::vector<Cell> shown_, want_;
+    Pos cursor_;
+    int pen_ = -1;      // the look whose colours the terminal writes in; -1: not known
+    int visible_ = -1;  // the cursor shown (1), hidden (0), not known (-1)
+
+    std::vector<std::optional<std::string>> cup_, hpa_, cuf_, ech_;
+    std::vector<Run> runs_;
+    std::string body_;
+    std::string scratch_;
+};
+
+}  // namespace tap

@@ -1,0 +1,167 @@
+#pragma once
+// For the frame writer's tests: the control strings of xterm-256color as its
+// terminfo entry gives them, pages to show, and libvterm as the terminal that
+// the bytes are played on (the oracle: an emulator that is not ours).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <vterm.h>
+
+#include "platform/cp437.h"
+#include "platform/framewriter.h"
+#include "platform/palette.h"
+#include "platform/textpage.h"
+
+namespace tap::test {
+
+inline std::string csi(const std::string& body) { return "\033[" + body; }
+
+// setaf/setab of xterm-256color: 30-37, 90-97, then 38;5;N (and 4x/10x/48;5).
+inline std::string xterm_colour(int n, bool fg)
+{
+    if (n < 8)
+        return csi(std::string(fg ? "3" : "4") + std::to_string(n) + "m");
+    if (n < 16)
+        return csi(std::string(fg ? "9" : "10") + std::to_string(n - 8) + "m");
+    return csi(std::string(fg ? "38;5;" : "48;5;") + std::to_string(n) + "m");
+}
+
+inline TermCodes xterm_codes()
+{
+    TermCodes c;
+    c.cup = [](int r, int col) { return csi(std::to_string(r + 1) + ";" + std::to_string(col + 1) + "H"); };
+    c.hpa = [](int col) { return csi(std::to_string(col + 1) + "G"); };
+    c.cuf = [](int n) { return csi(std::to_string(n) + "C"); };
+    c.ech = [](int n) { return csi(std::to_string(n) + "X"); };
+    c.setaf = [](int n) { return xterm_colour(n, true); };
+    c.setab = [](int n) { return xterm_colour(n, false); };
+    c.cr = "\r";
+    c.cud1 = "\n";
+    c.cub1 = "\b";
+    c.cuf1 = csi("C");
+    c.home = csi("H");
+    c.clear = csi("H") + csi("2J");
+    c.sgr0 = "\033(B" + csi("m");
+    c.bold = csi("1m");
+    c.blink = csi("5m");
+    c.rev = csi("7m");
+    c.civis = csi("?25l");
+    c.cnorm = csi("?12l") + csi("?25h");
+    c.bce = true;
+    c.last_cell_scrolls = false;
+    return c;
+}
+
+// A page of blanks in attr; text written into it at column x, row y (from 1).
+inline vscreen blank_page(unsigned char attr)
+{
+    vscreen p{};
+    for (int i = 0; i < page_bytes; i += 2) {
+        p[i] = ' ';
+        p[i + 1] = attr;
+    }
+    return p;
+}
+
+inline void put(vscreen& p, int x, int y, std::string_view text, unsigned char attr)
+{
+    for (const char ch : text) {
+        const int at = cell_offset(x++, y);
+        p[at] = static_cast<unsigned char>(ch);
+        p[at + 1] = attr;
+    }
+}
+
+// What a terminal cell shows: its glyph and look.
+struct Shown {
+    char32_t glyph = ' ';
+    CellStyle style;
+    bool operator==(const Shown&) const = default;
+};
+
+inline std::string describe(const Shown& s)
+{
+    std::string out = "U+" + std::to_string(static_cast<std::uint32_t>(s.glyph)) + " fg " + std::to_string(s.style.fg)
+                      + " bg " + std::to_string(s.style.bg);
+    if (s.style.bold)
+        out += " bold";
+    if (s.style.blink)
+        out += " blink";
+    if (s.style.reverse)
+        out += " reverse";
+    return out;
+}
+
+// What the frame asks for at a terminal cell (row and column from 0).
+inline Shown expected(const Frame& f, ColorDepth depth, int row, int col)
+{
+    if (row < page_rows && col < page_cols) {
+        const int at = cell_offset(col + 1, row + 1);
+        return {cp437_to_unicode(f.page[at]), attr_style(f.page[at + 1], depth)};
+    }
+    return {U' ', border_style(f.border, depth)};
+}
+
+// libvterm as the terminal.
+class Terminal {
+public:
+    Terminal(int rows, int cols) : vt_(vterm_new(rows, cols), vterm_free)
+    {
+        vterm_set_utf8(vt_.get(), 1);
+        screen_ = vterm_obtain_screen(vt_.get());
+        static const VTermScreenCallbacks callbacks = [] {
+            VTermScreenCallbacks c{};
+            c.settermprop = &Terminal::on_prop;
+            return c;
+        }();
+        vterm_screen_set_callbacks(screen_, &callbacks, this);
+        vterm_screen_reset(screen_, 1);
+    }
+
+    void feed(std::string_view bytes) { vterm_input_write(vt_.get(), bytes.data(), bytes.size()); }
+    void resize(int rows, int cols) { vterm_set_size(vt_.get(), rows, cols); }
+
+    Shown at(int row, int col) const
+    {
+        VTermScreenCell cell{};
+        vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
+        Shown s;
+        s.glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+        s.style.fg = colour(cell.fg, true);
+        s.style.bg = colour(cell.bg, false);
+        s.style.bold = cell.attrs.bold != 0;
+        s.style.blink = cell.attrs.blink != 0;
+        s.style.reverse = cell.attrs.reverse != 0;
+        return s;
+    }
+
+    VTermPos cursor() const
+    {
+        VTermPos p{};
+        vterm_state_get_cursorpos(vterm_obtain_state(vt_.get()), &p);
+        return p;
+    }
+    bool cursor_visible() const { return visible_; }
+
+private:
+    static int colour(const VTermColor& c, bool fg)
+    {
+        if (fg ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c))
+            return -1;
+        return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : 1000 + (c.rgb.red << 16 | c.rgb.green << 8 | c.rgb.blue);
+    }
+    static int on_prop(VTermProp prop, VTermValue* val, void* user)
+    {
+        if (prop == VTERM_PROP_CURSORVISIBLE)
+            static_cast<Terminal*>(user)->visible_ = val->boolean != 0;
+        return 1;
+    }
+
+    std::unique_ptr<VTerm, void (*)(VTerm*)> vt_;
+    VTermScreen* screen_ = nullptr;
+    bool visible_ = true;
+};
+
+}  // namespace tap::test

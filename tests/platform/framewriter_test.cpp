@@ -1,0 +1,385 @@
+// The frame writer as a pure function: {what the terminal shows, the next
+// frame} -> bytes. Exact bytes where the choice matters, byte counts where a
+// budget does, and libvterm to check that the bytes show the frame.
+#include "platform/framewriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/platform/framewriter_support.h"
+
+namespace tap::test {
+namespace {
+
+std::string visible(const std::string& bytes)
+{
+    std::string out;
+    for (const char c : bytes) {
+        if (c == '\033')
+            out += "\\e";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\b')
+            out += "\\b";
+        else
+            out += c;
+    }
+    return out;
+}
+
+// Plays frames through one writer and one emulated terminal.
+struct Rig {
+    explicit Rig(ColorDepth d = ColorDepth::colors256, TermCodes c = xterm_codes(), int rows = page_rows,
+                 int cols = page_cols)
+        : depth(d), writer(std::move(c), d), term(rows, cols)
+    {
+    }
+    std::string show(const Frame& f)
+    {
+        std::string out;
+        writer.write(f, out);
+        term.feed(out);
+        return out;
+    }
+    // The cells of the terminal that differ from the frame, described.
+    std::string mismatches(const Frame& f, bool skip_last_cell = false) const
+    {
+        std::string out;
+        for (int r = 0; r < f.rows; ++r) {
+            for (int c = 0; c < f.cols; ++c) {
+                if (skip_last_cell && r == f.rows - 1 && c == f.cols - 1)
+                    continue;
+                const Shown want = expected(f, depth, r, c);
+                const Shown got = term.at(r, c);
+                if (want != got && out.size() < 2000)
+                    out += "(" + std::to_string(r + 1) + "," + std::to_string(c + 1) + ") want " + describe(want)
+                           + " got " + describe(got) + "\n";
+            }
+        }
+        const VTermPos at = term.cursor();
+        if (at.row != f.cursor_y - 1 || at.col != f.cursor_x - 1)
+            out += "cursor at " + std::to_string(at.row + 1) + "," + std::to_string(at.col + 1) + "\n";
+        if (term.cursor_visible() != f.cursor_visible)
+            out += "cursor visibility\n";
+        return out;
+    }
+
+    ColorDepth depth;
+    FrameWriter writer;
+    Terminal term;
+};
+
+// The editing screen: a blank workspace in bright white on black, the
+// status line in bright white on blue, the key bar in blue on light grey.
+vscreen editing_page()
+{
+    vscreen p = blank_page(0x0F);
+    put(p, 1, 24, std::string(80, ' '), 0x1F);
+    put(p, 1, 24, "Row:  1  Col:  1", 0x1F);
+    put(p, 1, 25, std::string(80, ' '), 0x71);
+    put(p, 1, 25, "1Help   2Symbol 3Color  4 UNDO  5SelCol 6SelBox 7MkBox  8UnBox  9HzLin  0VrLin", 0x71);
+    return p;
+}
+
+// A letter typed in overwrite mode: the cell, and the column on the status line.
+void type_letter(vscreen& p, int col)
+{
+    put(p, col, 1, std::string(1, static_cast<char>('a' + (col - 1) % 26)), 0x0F);
+    char number[16];
+    std::snprintf(number, sizeof number, "%3d", col + 1);
+    put(p, 14, 24, number, 0x1F);
+}
+
+TEST(FrameWriter, AnUnchangedFrameWritesNothing)
+{
+    Rig rig;
+    const vscreen page = editing_page();
+    EXPECT_FALSE(rig.show({page, 5, 3}).empty());
+    EXPECT_EQ(visible(rig.show({page, 5, 3})), "");
+    EXPECT_EQ(visible(rig.show({page, 5, 3})), "");
+}
+
+TEST(FrameWriter, ATypedLetterCostsAtMost27Bytes)
+{
+    Rig rig;
+    vscreen page = editing_page();
+    rig.show({page, 1, 1});
+    for (int col = 1; col <= 79; ++col) {
+        SCOPED_TRACE("column " + std::to_string(col));
+        type_letter(page, col);
+        const Frame f{page, col + 1, 1};
+        const std::string bytes = rig.show(f);
+        // Columns 9, 19, ...: two digits of the column number change.
+        EXPECT_LE(bytes.size(), col % 10 == 9 ? 28u : 27u) << visible(bytes);
+        ASSERT_EQ(rig.mismatches(f), "");
+    }
+}
+
+// Each typed letter's bytes, in the order that needs one colour change: the
+// terminal keeps the colours of the run written last, so frames take turns
+// between the cell first (written where the cursor stands) and the status
+// line first (the cell last, leaving the cursor after it).
+TEST(FrameWriter, ATypedLetterIsWrittenInTheCheapestOrder)
+{
+    Rig rig;
+    vscreen page = editing_page();
+    rig.show({page, 1, 1});
+    for (int col = 1; col <= 11; ++col) {
+        type_letter(page, col);
+        rig.show({page, col + 1, 1});
+    }
+    const std::vector<std::string> expected = {
+        csi("24;16H") + "3" + csi("1;12H") + csi("48;5;16m") + "l",
+        "m" + csi("24;16H") + csi("48;5;19m") + "4" + csi("1;14H"),
+        csi("24;16H") + "5" + csi("1;14H") + csi("48;5;16m") + "n",
+    };
+    for (int i = 0; i < 3; ++i) {
+        type_letter(page, 12 + i);
+        EXPECT_EQ(visible(rig.show({page, 13 + i, 1})), visible(expected[i])) << "letter " << i;
+    }
+}
+
+TEST(FrameWriter, ChangesAreSentAsLittleAsTheyNeed)
+{
+    struct Case {
+        const char* name;
+        std::function<void(vscreen&)> change;
+        int x, y;  // the cursor after
+        std::string bytes;
+    };
+    // Before each: the editing page, cursor at 10,5, the terminal in the
+    // workspace's colours after writing cell 9,5.
+    const std::vector<Case> cases = {
+        {"the foreground alone", [](vscreen& p) { put(p, 9, 5, "x", 0x0E); }, 10, 5, "\b" + csi("38;5;227m") + "x"},
+        {"the background alone", [](vscreen& p) { put(p, 9, 5, "x", 0x1F); }, 10, 5, "\b" + csi("48;5;19m") + "x"},
+        {"both colours in one sequence", [](vscreen& p) { put(p, 9, 5, "x", 0x21); }, 10, 5,
+         "\b" + csi("38;5;19;48;5;34m") + "x"},
+        {"blink on: added to the colours", [](vscreen& p) { put(p, 9, 5, "x", 0x8F); }, 10, 5, "\b" + csi("5m") + "x"},
+        {"a gap of unchanged cells in the same colours is written over", [](vscreen& p) { put(p, 9, 5, "x y", 0x0F); },
+         12, 5, "\bx y"},
+        {"a longer gap is jumped", [](vscreen& p) { put(p, 9, 5, "x      y", 0x0F); }, 17, 5,
+         "\bx" + csi("6C") + "y"},
+        {"a change on the next row, from column 1", [](vscreen& p) { put(p, 1, 6, "x", 0x0F); }, 2, 6, "\r\nx"},
+        {"a change two rows up", [](vscreen& p) { put(p, 9, 3, "x", 0x0F); }, 10, 3, csi("3;9H") + "x"},
+        {"only the cursor moves", [](vscreen&) {}, 30, 5, csi("30G")},
+        {"the cursor one step back", [](vscreen&) {}, 9, 5, "\b"},
+        {"a stretch of blanks is erased", [](vscreen& p) { put(p, 1, 5, std::string(9, ' '), 0x0F); }, 1, 5,
+         "\r" + csi("9X")},
+        {"a short one is written", [](vscreen& p) { put(p, 1, 5, std::string(3, ' '), 0x0F); }, 4, 5,
+         "\r   "},
+        {"a glyph above 0x7F as UTF-8, NUL as a blank",
+         [](vscreen& p) {
+             put(p, 9, 5, "\xC9", 0x0F);
+             put(p, 10, 5, std::string(1, '\0'), 0x0F);
+         },
+         10, 5, "\b\xE2\x95\x94"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        vscreen page = editing_page();
+        put(page, 1, 5, "12345678", 0x0F);
+        rig.show({page, 1, 1});
+        put(page, 1, 5, "123456789", 0x0F);
+        rig.show({page, 10, 5});
+        c.change(page);
+        const Frame f{page, c.x, c.y};
+        EXPECT_EQ(visible(rig.show(f)), visible(c.bytes));
+        EXPECT_EQ(rig.mismatches(f), "");
+    }
+}
+
+TEST(FrameWriter, TurningAnAttributeOffResetsAndSetsTheColoursAgain)
+{
+    Rig rig;
+    vscreen page = editing_page();
+    rig.show({page, 1, 1});
+    put(page, 1, 5, "y", 0x0F);
+    rig.show({page, 2, 5});  // the terminal in the workspace's colours
+    put(page, 1, 5, "x", 0x8F);
+    EXPECT_EQ(visible(rig.show({page, 2, 5})), visible("\b" + csi("5m") + "x"));
+    put(page, 1, 5, "x", 0x0F);
+    EXPECT_EQ(visible(rig.show({page, 2, 5})), visible("\b\033(B" + csi("0;38;5;231;48;5;16m") + "x"));
+}
+
+TEST(FrameWriter, TheCursorCanBeHiddenAndShownAgain)
+{
+    Rig rig;
+    const vscreen page = editing_page();
+    rig.show({page, 1, 1});
+    EXPECT_EQ(visible(rig.show({page, 1, 1, false})), visible(csi("?25l")));
+    EXPECT_FALSE(rig.term.cursor_visible());
+    EXPECT_EQ(visible(rig.show({page, 1, 1, true})), visible(csi("?12l") + csi("?25h")));
+    EXPECT_TRUE(rig.term.cursor_visible());
+}
+
+// A full repaint stands alone: played on a terminal that shows anything at
+// all, it leaves the frame, border included.
+TEST(FrameWriter, AFullRepaintCoversTheWholeTerminalInTheBorderColour)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Rig&, Frame&)> before;  // what makes the next frame a full one
+    };
+    const std::vector<Case> cases = {
+        {"the first frame", [](Rig&, Frame&) {}},
+        {"after forget()", [](Rig& rig, Frame& f) {
+             rig.show(f);
+             rig.term.feed(csi("7;41m"));  // other colours too: forgotten
+             rig.writer.forget();
+         }},
+        {"a new border colour", [](Rig& rig, Frame& f) {
+             rig.show(f);
+             f.border = 4;
+         }},
+        {"a new size", [](Rig& rig, Frame& f) {
+             f.rows = page_rows;
+             f.cols = page_cols;
+             rig.show(f);
+             f.rows = 31;
+             f.cols = 97;
+         }},
+    };
+    for (const bool bce : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (bce ? "" : ", no background colour erase"));
+            TermCodes codes = xterm_codes();
+            codes.bce = bce;
+            Rig rig(ColorDepth::colors256, codes, 31, 97);
+            const vscreen page = editing_page();
+            Frame f{page, 7, 3, true, 1, 31, 97};
+            c.before(rig, f);
+            rig.term.feed(csi("2J") + std::string(3000, '#'));  // whatever was there
+            rig.show(f);
+            EXPECT_EQ(rig.mismatches(f), "");
+            EXPECT_EQ(rig.term.at(30, 96).style.bg, f.border == 4 ? 124 : 19);
+        }
+    }
+}
+
+TEST(FrameWriter, TheBottomRightCellIsNotWrittenWhereItWouldScroll)
+{
+    TermCodes codes = xterm_codes();
+    codes.last_cell_scrolls = true;
+    codes.bce = false;
+    Rig rig(ColorDepth::colors256, codes);
+    vscreen page = editing_page();
+    put(page, 80, 25, "Z", 0x71);
+    const Frame f{page, 1, 1};
+    const std::string bytes = rig.show(f);
+    EXPECT_EQ(rig.mismatches(f, true), "");
+    EXPECT_EQ(rig.term.at(24, 79).glyph, U' ');
+    EXPECT_EQ(bytes.find('Z'), std::string::npos);
+}
+
+TEST(FrameWriter, ATerminalTooSmallShowsAMessageOncePerSize)
+{
+    Rig rig(ColorDepth::colors256, xterm_codes(), 20, 30);
+    const vscreen page = editing_page();
+    EXPECT_FALSE(rig.show({page, 1, 1, true, 0, 20, 30}).empty());
+    auto row = [&](int r) {
+        std::string text;
+        for (int c = 0; c < 30; ++c)
+            append_utf8(text, rig.term.at(r, c).glyph);
+        return text;
+    };
+    EXPECT_EQ(row(0), "Tapestrium needs a terminal of");
+    EXPECT_EQ(row(1), " at least 80 x 25.            ");
+    EXPECT_EQ(row(2), "This one is 30 x 20.          ");
+    EXPECT_EQ(row(3), "Make it larger to go on.      ");
+    EXPECT_EQ(rig.term.at(0, 0).style, attr_style(0x07, ColorDepth::colors256));
+    EXPECT_EQ(rig.show({page, 1, 1, true, 0, 20, 30}), "");
+
+    rig.term.resize(page_rows, page_cols);
+    const Frame f{page, 4, 4};
+    rig.show(f);
+    EXPECT_EQ(rig.mismatches(f), "");
+}
+
+// Random pages, one after another, each played on libvterm: the terminal
+// must show every frame exactly, at every colour depth and with each way of
+// treating the last cell and erasing.
+TEST(FrameWriter, RandomFramesShowExactlyOnATerminalEmulator)
+{
+    struct Variant {
+        ColorDepth depth;
+        bool bce, last_cell_scrolls;
+    };
+    const Variant variants[] = {
+        {ColorDepth::colors256, true, false}, {ColorDepth::colors256, false, true},
+        {ColorDepth::colors16, true, false},  {ColorDepth::colors8, true, true},
+        {ColorDepth::mono, true, false},      {ColorDepth::mono, false, false},
+    };
+    std::uint32_t seed = 12345;
+    auto rnd = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    for (const Variant& v : variants) {
+        SCOPED_TRACE("depth " + std::to_string(static_cast<int>(v.depth)) + (v.bce ? " bce" : "")
+                     + (v.last_cell_scrolls ? " last cell scrolls" : ""));
+        TermCodes codes = xterm_codes();
+        codes.bce = v.bce;
+        codes.last_cell_scrolls = v.last_cell_scrolls;
+        Rig rig(v.depth, codes);
+        vscreen page = editing_page();
+        Frame f{page, 1, 1};
+        // A few attributes most of the time, so that runs share colours.
+        const unsigned char common[] = {0x07, 0x0F, 0x1F, 0x71, 0x4E, 0x8C, 0x00};
+        auto attr = [&] { return rnd(3) == 0 ? static_cast<unsigned char>(rnd(256)) : common[rnd(7)]; };
+        auto glyph = [&] { return static_cast<unsigned char>(rnd(4) == 0 ? rnd(256) : rnd(3) == 0 ? ' ' : 'a' + rnd(26)); };
+        for (int frame = 0; frame < 300; ++frame) {
+            switch (rnd(12)) {
+            case 0:  // a whole new page
+                for (int i = 0; i < page_bytes; i += 2) {
+                    page[i] = glyph();
+                    page[i + 1] = attr();
+                }
+                break;
+            case 1:  // a row rewritten
+            {
+                const int y = 1 + rnd(page_rows);
+                const unsigned char a = attr();
+                for (int x = 1; x <= page_cols; ++x) {
+                    page[cell_offset(x, y)] = glyph();
+                    page[cell_offset(x, y) + 1] = rnd(5) == 0 ? attr() : a;
+                }
+                break;
+            }
+            case 2:
+                f.border = rnd(16);
+                break;
+            case 3:
+                f.rows = page_rows + rnd(3) * 4;
+                f.cols = page_cols + rnd(3) * 7;
+                rig.term.resize(f.rows, f.cols);
+                break;
+            case 4:  // someone else wrote to the terminal
+                rig.term.feed(csi("7;33m") + "garbage" + csi("5;5H") + csi("2K"));
+                rig.writer.forget();
+                break;
+            default:  // a few cells
+                for (int n = 1 + rnd(12); n > 0; --n) {
+                    const int at = cell_offset(1 + rnd(page_cols), 1 + rnd(page_rows));
+                    page[at] = glyph();
+                    page[at + 1] = rnd(2) ? page[at + 1] : attr();
+                }
+            }
+            f.cursor_x = 1 + rnd(page_cols);
+            f.cursor_y = 1 + rnd(page_rows);
+            f.cursor_visible = rnd(10) != 0;
+            const std::string bytes = rig.show(f);
+            const std::string wrong = rig.mismatches(f, v.last_cell_scrolls);
+            ASSERT_EQ(wrong, "") << "frame " << frame << ": " << visible(bytes);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tap::test
