@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 
 #include "ansifile/encoder.h"
+#include "ansifile/fileio.h"
 #include "ansifile/filename.h"
 #include "ansifile/workspace.h"
 
@@ -18,63 +18,9 @@ namespace {
 
 constexpr const char* no_name_base = "tapestrium";
 
-// A write past the file-size limit must fail with EFBIG, not end the program
-// before it has said where the work went.
-class IgnoreFileSizeSignal {
-public:
-    IgnoreFileSizeSignal()
-    {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        sigaction(SIGXFSZ, &ignore, &saved);
-    }
-    ~IgnoreFileSizeSignal() { sigaction(SIGXFSZ, &saved, nullptr); }
-    IgnoreFileSizeSignal(const IgnoreFileSizeSignal&) = delete;
-    IgnoreFileSizeSignal& operator=(const IgnoreFileSizeSignal&) = delete;
-
-private:
-    struct sigaction saved {};
-};
-
 std::string failure(const char* what, const std::string& path, int error)
 {
     return std::string(what) + " " + path + ": " + std::strerror(error);
-}
-
-// errno of the failed step, or 0 when every byte went out.
-int write_all(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return EIO;
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return 0;
-}
-
-std::string directory_of(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The new name is on disk once its directory is synced; that failing does
-// not undo the save.
-void sync_directory(const std::string& path)
-{
-    const int fd = open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    fsync(fd);
-    close(fd);
 }
 
 // Mode 0600 (the umask may have taken bits away; the owner must be able to
@@ -113,7 +59,7 @@ int create_and_write(const std::string& path, std::string_view bytes, std::strin
         reason = failure("can't write", path, error);
         return error;
     }
-    sync_directory(path);
+    sync_directory(directory_of(path));
     return 0;
 }
 
@@ -164,7 +110,7 @@ bool save_unnamed_first(std::string_view infname, const std::string& bytes, Emer
     }
     close(fd);
     if (error == 0) {
-        sync_directory(path);
+        sync_directory(directory_of(path));
         result = {true, path, ""};
         return true;
     }

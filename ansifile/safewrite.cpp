@@ -1,11 +1,12 @@
 #include "ansifile/safewrite.h"
 
+#include "ansifile/fileio.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <vector>
 
 namespace tap {
@@ -13,14 +14,6 @@ namespace tap {
 namespace {
 
 constexpr int max_link_hops = 40;
-
-std::string directory_of(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // The path with its symbolic links followed; a dangling link gives the path
 // it points to, so that saving creates that file.
@@ -49,48 +42,6 @@ mode_t new_file_mode()
     return 0666 & ~mask;
 }
 
-// A write past the file-size limit must fail with EFBIG, not end the program.
-class IgnoreFileSizeSignal {
-public:
-    IgnoreFileSizeSignal()
-    {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        sigaction(SIGXFSZ, &ignore, &saved);
-    }
-    ~IgnoreFileSizeSignal() { sigaction(SIGXFSZ, &saved, nullptr); }
-    IgnoreFileSizeSignal(const IgnoreFileSizeSignal&) = delete;
-    IgnoreFileSizeSignal& operator=(const IgnoreFileSizeSignal&) = delete;
-
-private:
-    struct sigaction saved {};
-};
-
-bool write_all(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
-// The rename is on disk once the directory is synced; failing to sync it does
-// not undo the save, so it is not reported.
-void sync_directory(const std::string& dir)
-{
-    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    fsync(fd);
-    close(fd);
-}
-
 }  // namespace
 
 WriteResult write_file_safely(const std::string& path, std::string_view bytes)
@@ -115,7 +66,7 @@ WriteResult write_file_safely(const std::string& path, std::string_view bytes)
     bool ok = fchmod(fd, exists ? (old.st_mode & 07777) : new_file_mode()) == 0;
     {
         const IgnoreFileSizeSignal guard;
-        ok = ok && write_all(fd, bytes);
+        ok = ok && write_all(fd, bytes) == 0;
     }
     ok = ok && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
