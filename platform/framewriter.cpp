@@ -83,27 +83,25 @@ void FrameWriter::write(const Frame& next, std::string& out)
     const bool all = !valid_ || next.rows != rows_ || next.cols != cols_ || next.border != border_;
     if (all)
         repaint(next, out);
-    for (int y = 0; y < page_rows; ++y) {
-        for (int x = 0; x < page_cols; ++x) {
-            const int at = (y * page_cols + x) * 2;
-            want(y, x) = static_cast<Cell>(glyph_class_[next.page[at]] | look_class_[next.page[at + 1]] << 8);
-        }
-    }
     if (!next.cursor_visible && visible_ != 0) {
         out += codes_.civis;
         visible_ = 0;
     }
-    const int rows = all ? rows_ : page_rows;
-    const int cols = all ? cols_ : page_cols;
     runs_.clear();
     body_.clear();
-    for (int r = 0; r < rows; ++r)
-        find_runs(r, cols);
-    emit(out, {std::clamp(next.cursor_y, 1, rows_) - 1, std::clamp(next.cursor_x, 1, cols_) - 1});
-    for (int r = 0; r < rows; ++r) {
-        const auto from = want_.begin() + r * cols_;
-        std::copy(from, from + cols, shown_.begin() + r * cols_);
+    constexpr int row_bytes = page_cols * 2;
+    for (int r = 0; r < (all ? rows_ : page_rows); ++r) {
+        if (r < page_rows) {
+            const auto* bytes = next.page.data() + r * row_bytes;
+            if (!all && std::equal(bytes, bytes + row_bytes, page_.data() + r * row_bytes))
+                continue;  // as the terminal shows it already
+            for (int x = 0; x < page_cols; ++x)
+                want(r, x) = static_cast<Cell>(glyph_class_[bytes[2 * x]] | look_class_[bytes[2 * x + 1]] << 8);
+        }
+        find_runs(r, all ? cols_ : page_cols);
     }
+    page_ = next.page;
+    emit(out, {std::clamp(next.cursor_y, 1, rows_) - 1, std::clamp(next.cursor_x, 1, cols_) - 1});
     if (next.cursor_visible && visible_ != 1) {
         out += codes_.cnorm;
         visible_ = 1;
@@ -177,40 +175,40 @@ void FrameWriter::resize(int rows, int cols)
         cache->assign(static_cast<size_t>(cols + 1), std::nullopt);
 }
 
-bool FrameWriter::same(int row, int col) const
-{
-    const auto at = static_cast<size_t>(row * cols_ + col);
-    // Writing the bottom right cell would scroll the screen: it is left alone.
-    return shown_[at] == want_[at] || (codes_.last_cell_scrolls && row == rows_ - 1 && col == cols_ - 1);
-}
-
-// The changed cells of cells [0, end) of a row, as runs.
+// The changed cells among cells [0, end) of a row, as runs; the row is then
+// marked as shown.
 void FrameWriter::find_runs(int row, int end)
 {
-    int col = 0;
-    while (col < end) {
-        if (same(row, col)) {
+    const auto first = static_cast<size_t>(row * cols_);
+    Cell* shown = shown_.data() + first;
+    const Cell* wanted = want_.data() + first;
+    // Writing the bottom right cell would scroll the screen: it is left alone.
+    if (codes_.last_cell_scrolls && row == rows_ - 1 && end == cols_)
+        shown[end - 1] = wanted[end - 1];
+    auto changed_from = [&](int col) {
+        return static_cast<int>(std::mismatch(shown + col, shown + end, wanted + col).first - shown);
+    };
+    auto same_from = [&](int col) {
+        while (col < end && shown[col] != wanted[col])
             ++col;
-            continue;
-        }
+        return col;
+    };
+    for (int col = changed_from(0); col < end;) {
         const int begin = col;
-        int stop = col + 1;
-        for (;;) {
-            while (stop < end && !same(row, stop))
-                ++stop;
-            int next = stop;
-            while (next < end && same(row, next))
-                ++next;
+        int stop = same_from(col);
+        while (stop < end) {
+            const int next = changed_from(stop);
             if (next == end)
                 break;
             const int jump = move_cost({row, stop}, {row, next});
             if (next - stop > jump || bridge_cost(row, stop, next) > jump)
                 break;
-            stop = next;
+            stop = same_from(next);
         }
         add_run(row, begin, stop);
-        col = stop;
+        col = changed_from(stop);
     }
+    std::copy(wanted, wanted + end, shown);
 }
 
 // Bytes to write the unchanged cells [from, to) of a row again, so that the

@@ -100,7 +100,6 @@ private:
     void emit(std::string& out, Pos target);
 
     Cell& want(int row, int col) { return want_[static_cast<size_t>(row * cols_ + col)]; }
-    bool same(int row, int col) const;
     static int look_of(Cell c) { return static_cast<int>(c >> 8); }
     int glyph_size(Cell c) const { return static_cast<int>(utf8_[c & 0xFF].size()); }
 
@@ -129,6 +128,7 @@ private:
     bool valid_ = false;    // shown_ is what the terminal shows
     bool message_ = false;  // the small-terminal message is up, for rows_ x cols_
     std::vector<Cell> shown_, want_;
+    vscreen page_{};  // the page in want_
     Pos cursor_;
     int pen_ = -1;      // the look whose colours the terminal writes in; -1: not known
     int visible_ = -1;  // the cursor shown (1), hidden (0), not known (-1)

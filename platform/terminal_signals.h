@@ -40,7 +40,7 @@ int emergency();
 void note_lost();
 
 // Holds off the signals whose handlers write to the terminal or take it away
-// while curses writes a frame, so no escape sequence is cut in two.
+// while a frame is written, so no escape sequence is cut in two.
 class Hold {
 public:
     Hold();

@@ -10,29 +10,10 @@
 
 namespace tap::term {
 
-bool usable_terminal_type(std::string& error)
-{
-    const char* name = std::getenv("TERM");
-    const std::string shown = name ? name : "";
-    int status = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
-        error = shown.empty() ? "TERM is not set" : "unknown terminal type '" + shown + "'";
-        return false;
-    }
-    const bool addressable = !capability("cup").empty();
-    del_curterm(cur_term);
-    if (!addressable) {
-        error = "the terminal type '" + shown + "' cannot place the cursor";
-        return false;
-    }
-    return true;
-}
+namespace {
 
-std::string capability(const char* name)
+std::string without_padding(const char* s)
 {
-    const char* s = tigetstr(name);
-    if (s == nullptr || s == reinterpret_cast<const char*>(-1))
-        return {};
     std::string out;
     for (const char* p = s; *p; ++p) {
         if (p[0] == '$' && p[1] == '<') {
@@ -44,6 +25,96 @@ std::string capability(const char* name)
         out.push_back(*p);
     }
     return out;
+}
+
+// The capability as the description holds it (parameters not filled in).
+std::string raw(const char* name)
+{
+    const char* s = tigetstr(name);
+    if (s == nullptr || s == reinterpret_cast<const char*>(-1))
+        return {};
+    return s;
+}
+
+std::string filled(const std::string& cap, int a, int b = 0)
+{
+    const char* s = tiparm(cap.c_str(), a, b);
+    return s ? without_padding(s) : std::string();
+}
+
+std::function<std::string(int)> with_parameter(const char* name)
+{
+    std::string cap = raw(name);
+    if (cap.empty())
+        return {};
+    return [cap](int n) { return filled(cap, n); };
+}
+
+bool flag(const char* name) { return tigetflag(name) > 0; }
+
+}  // namespace
+
+bool usable_terminal_type(std::string& error)
+{
+    const char* name = std::getenv("TERM");
+    const std::string shown = name ? name : "";
+    int status = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
+        error = shown.empty() ? "TERM is not set" : "unknown terminal type '" + shown + "'";
+        return false;
+    }
+    if (capability("cup").empty()) {
+        error = "the terminal type '" + shown + "' cannot place the cursor";
+        return false;
+    }
+    return true;
+}
+
+std::string capability(const char* name)
+{
+    const std::string s = raw(name);
+    return without_padding(s.c_str());
+}
+
+TermCodes terminal_codes()
+{
+    TermCodes c;
+    const std::string cup = raw("cup");
+    c.cup = [cup](int row, int col) { return filled(cup, row, col); };
+    c.hpa = with_parameter("hpa");
+    c.cuf = with_parameter("cuf");
+    c.ech = with_parameter("ech");
+    c.setaf = with_parameter("setaf");
+    c.setab = with_parameter("setab");
+    c.cr = capability("cr");
+    c.cud1 = capability("cud1");
+    c.cub1 = capability("cub1");
+    c.cuf1 = capability("cuf1");
+    c.home = capability("home");
+    c.clear = capability("clear");
+    c.sgr0 = capability("sgr0");
+    c.bold = capability("bold");
+    c.blink = capability("blink");
+    c.rev = capability("rev");
+    c.civis = capability("civis");
+    c.cnorm = capability("cnorm");
+    c.bce = flag("bce");
+    c.last_cell_scrolls = flag("am") && !flag("xenl");
+    return c;
+}
+
+ColorDepth colour_depth()
+{
+    if (raw("setaf").empty() || raw("setab").empty())
+        return ColorDepth::mono;
+    const int colours = tigetnum("colors");
+    if (colours >= 256)
+        return ColorDepth::colors256;
+    if (colours >= 16)
+        return ColorDepth::colors16;
+    if (colours >= 8)
+        return ColorDepth::colors8;
+    return ColorDepth::mono;
 }
 
 }  // namespace tap::term

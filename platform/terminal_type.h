@@ -3,15 +3,23 @@
 // <term.h> defines macros named like common words (lines, bell, columns).
 #include <string>
 
+#include "platform/framewriter.h"
+#include "platform/palette.h"
+
 namespace tap::term {
 
 // The terminal type named by TERM must be known and able to place the
-// cursor. Checked before curses starts, which would otherwise paint a dumb
-// terminal with blanks. On failure, error says why.
+// cursor. Checked before the terminal is taken, which would otherwise be
+// painted with nonsense. Loads the description that the functions below
+// read. On failure, error says why.
 bool usable_terminal_type(std::string& error);
 
 // A string capability of the current terminal without its padding delays
 // ($<5>), or empty when the terminal has none.
 std::string capability(const char* name);
+
+// The control strings the frame writer uses, and the colours there are.
+TermCodes terminal_codes();
+ColorDepth colour_depth();
 
 }  // namespace tap::term
