@@ -10,6 +10,12 @@
 // (the foreground alone, the background alone); and the runs go in the order
 // that costs the fewest bytes, which usually puts last the run that ends
 // where the cursor must stand.
+//
+// Curses' own screen update is not used for this: it writes changes top to
+// bottom and resets the attributes after every frame, so a typed letter (the
+// cell, and the column number on the status line in other colours) cost two
+// colour changes more and a cursor move back. Curses still reads the
+// terminal's description (terminal_type.h).
 #include <array>
 #include <cstdint>
 #include <functional>

@@ -11,7 +11,7 @@ namespace tap::term {
 // How long a lone Esc waits for the rest of a key sequence.
 inline constexpr int escape_delay_ms = 30;
 
-// Takes the terminal: curses on the alternate screen, our input modes (no
+// Takes the terminal: the alternate screen, our input modes (no
 // signal keys, no flow control, no echo, keys byte by byte) and signal
 // handlers that give the terminal back on every way out. Returns the host
 // that shows the page and reads keys, or nullptr with the reason in error.

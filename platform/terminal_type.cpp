@@ -59,6 +59,8 @@ bool usable_terminal_type(std::string& error)
     const char* name = std::getenv("TERM");
     const std::string shown = name ? name : "";
     int status = 0;
+    if (cur_term != nullptr)
+        del_curterm(cur_term);  // loaded before: read again
     if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
         error = shown.empty() ? "TERM is not set" : "unknown terminal type '" + shown + "'";
         return false;

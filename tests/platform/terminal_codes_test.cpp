@@ -1,0 +1,90 @@
+// The terminal's description read into the frame writer's control strings:
+// for xterm-256color exactly the strings the writer's tests are written with,
+// and the colours and last-cell rule of a few other types.
+#include "platform/terminal_type.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/platform/framewriter_support.h"
+
+namespace tap::test {
+namespace {
+
+// Loads the description of a terminal type, as the program does at start.
+bool load(const char* type, std::string& error)
+{
+    setenv("TERM", type, 1);
+    return term::usable_terminal_type(error);
+}
+
+TEST(TerminalCodes, Xterm256ColorGivesTheStringsTheWritersTestsUse)
+{
+    std::string error;
+    ASSERT_TRUE(load("xterm-256color", error)) << error;
+    const TermCodes got = term::terminal_codes();
+    const TermCodes want = xterm_codes();
+    for (const auto& [r, c] : {std::pair{0, 0}, {23, 15}, {0, 79}, {99, 199}})
+        EXPECT_EQ(got.cup(r, c), want.cup(r, c));
+    for (const int n : {0, 1, 9, 79, 200}) {
+        EXPECT_EQ(got.hpa(n), want.hpa(n));
+        EXPECT_EQ(got.cuf(n), want.cuf(n));
+        EXPECT_EQ(got.ech(n), want.ech(n));
+    }
+    for (int n = 0; n < 256; ++n) {
+        EXPECT_EQ(got.setaf(n), want.setaf(n)) << n;
+        EXPECT_EQ(got.setab(n), want.setab(n)) << n;
+    }
+    const std::string TermCodes::*strings[] = {&TermCodes::cr,    &TermCodes::cud1, &TermCodes::cub1,  &TermCodes::cuf1,
+                                               &TermCodes::home,  &TermCodes::clear, &TermCodes::sgr0, &TermCodes::bold,
+                                               &TermCodes::blink, &TermCodes::rev,  &TermCodes::civis, &TermCodes::cnorm};
+    for (const auto s : strings)
+        EXPECT_EQ(got.*s, want.*s);
+    EXPECT_EQ(got.bce, want.bce);
+    EXPECT_EQ(got.last_cell_scrolls, want.last_cell_scrolls);
+    EXPECT_EQ(term::colour_depth(), ColorDepth::colors256);
+}
+
+TEST(TerminalCodes, ColoursAndTheLastCellByTerminalType)
+{
+    struct Case {
+        const char* type;
+        ColorDepth depth;
+        bool last_cell_scrolls;
+    };
+    const Case cases[] = {
+        {"xterm-256color", ColorDepth::colors256, false},
+        {"xterm", ColorDepth::colors8, false},
+        {"vt100", ColorDepth::mono, false},
+        {"ansi", ColorDepth::colors8, true},  // auto margins, no eat-newline glitch
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::string error;
+        ASSERT_TRUE(load(c.type, error)) << error;
+        EXPECT_EQ(term::colour_depth(), c.depth);
+        EXPECT_EQ(term::terminal_codes().last_cell_scrolls, c.last_cell_scrolls);
+    }
+}
+
+TEST(TerminalCodes, TypesThatCannotBeDrawnOnAreRefused)
+{
+    struct Case {
+        const char* type;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"no-such-terminal-type", "unknown terminal type 'no-such-terminal-type'"},
+        {"dumb", "the terminal type 'dumb' cannot place the cursor"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(load(c.type, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+}  // namespace
+}  // namespace tap::test
