@@ -149,8 +149,10 @@ std::string emergency_name(std::string_view infname, int n)
 {
     std::string name = infname.empty() ? std::string(no_name_base) : name_to_path(infname);
     name += ".save";
-    if (n > 0)
-        name += "." + std::to_string(n);
+    if (n > 0) {
+        name += '.';
+        name += std::to_string(n);
+    }
     return name;
 }
 
