@@ -1,0 +1,165 @@
+// Drawing tools, pickers and the help panel through a real terminal, read
+// back by libvterm: what the user sees after each command.
+#include <array>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/support/session.h"
+#include "tests/e2e/support/temp_dir.h"
+
+namespace tap::e2e {
+namespace {
+
+std::string column_shown(int col)
+{
+    std::array<char, 8> text{};
+    std::snprintf(text.data(), text.size(), "%3d", col);
+    return text.data();
+}
+
+// Every cell's glyph and colours: what a screen comparison looks at.
+std::vector<std::string> screen_of(const Session& s)
+{
+    std::vector<std::string> rows;
+    for (int row = 1; row <= 25; ++row) {
+        std::string r;
+        for (int col = 1; col <= 80; ++col)
+            r += s.glyph(row, col) + "/" + std::to_string(s.fg(row, col)) + "/" + std::to_string(s.bg(row, col)) + " ";
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+class Tools : public testing::Test {
+protected:
+    Session& start_editing()
+    {
+        session_.emplace(Launch{TAP_BINARY, {}, dir_.path()});
+        Session& s = *session_;
+        s.wait_for_text(3, 1, "Input file (CR for none)? ");
+        s.key(VTERM_KEY_ENTER);
+        s.wait_for([&] { return s.shows(25, 73, "0VrLin") && s.cursor() == Cursor{1, 1}; }, "the editing screen");
+        return s;
+    }
+
+    // Presses a key n times and waits for the cursor where that leaves it.
+    static void move(Session& s, VTermKey key, int n, int row, int col)
+    {
+        for (int i = 0; i < n; ++i)
+            s.key(key);
+        at(s, row, col);
+    }
+
+    static void at(Session& s, int row, int col)
+    {
+        s.wait_for([&] { return s.cursor() == Cursor{row, col} && s.shows(24, 14, column_shown(col)); },
+                   "the cursor at row " + std::to_string(row) + ", column " + std::to_string(col));
+    }
+
+    TempDir dir_;
+    std::optional<Session> session_;
+};
+
+TEST_F(Tools, BoxShowsInItsCellsColoursAndUndoTakesItBack)
+{
+    Session& s = start_editing();
+    s.fkey(5);
+    s.wait_for_text(13, 5, "\u2551  Selection (xx) ?");
+    s.type("4E");  // yellow on red; two digits end the entry
+    s.wait_for([&] { return !s.shows(13, 5, "\u2551  Selection"); }, "the colour picker closing");
+    s.fkey(3);
+    move(s, VTERM_KEY_RIGHT, 4, 1, 5);
+    move(s, VTERM_KEY_DOWN, 2, 3, 5);
+    s.fkey(3);  // paint rows 1-3, columns 1-5
+    at(s, 1, 1);
+    s.fkey(7);
+    s.wait_for_text(24, 24, "<box>");
+    move(s, VTERM_KEY_RIGHT, 4, 1, 5);
+    move(s, VTERM_KEY_DOWN, 2, 3, 5);
+    s.fkey(7);
+    s.wait_for_text(1, 1, "\u250c\u2500\u2500\u2500\u2510");
+    EXPECT_EQ(s.text(2, 1, 5), "\u2502   \u2502");
+    EXPECT_EQ(s.text(3, 1, 5), "\u2514\u2500\u2500\u2500\u2518");
+    for (int row = 1; row <= 3; ++row)
+        for (int col = 1; col <= 5; ++col) {
+            EXPECT_EQ(s.fg(row, col), 14) << row << "," << col;
+            EXPECT_EQ(s.bg(row, col), 4) << row << "," << col;
+        }
+    EXPECT_EQ(s.bg(1, 6), 0);
+    EXPECT_TRUE(s.shows(24, 24, "     "));
+
+    s.fkey(4);
+    s.wait_for_text(1, 1, "     ");
+    EXPECT_EQ(s.text(3, 1, 5), "     ");
+    EXPECT_EQ(s.bg(2, 3), 4);  // the paint came before the box's snapshot
+}
+
+TEST_F(Tools, HorizontalLineAcrossAVerticalLineLeavesACross)
+{
+    Session& s = start_editing();
+    move(s, VTERM_KEY_RIGHT, 9, 1, 10);
+    s.fkey(10);
+    s.wait_for_text(22, 10, "\u2502");
+    s.key(VTERM_KEY_HOME);
+    at(s, 1, 1);
+    move(s, VTERM_KEY_DOWN, 4, 5, 1);
+    s.fkey(9);
+    s.wait_for_text(5, 9, "\u2500\u253c\u2500");
+    EXPECT_EQ(s.text(4, 10, 1), "\u2502");
+    EXPECT_EQ(s.text(5, 80, 1), "\u2500");
+}
+
+TEST_F(Tools, HelpPanelThenAKeyBringsBackTheExactScreen)
+{
+    Session& s = start_editing();
+    s.type("Some text");
+    at(s, 1, 10);
+    const auto before = screen_of(s);
+    s.fkey(1);
+    s.wait_for_text(24, 5, "Press any key to continue editing...");
+    EXPECT_TRUE(s.shows(2, 5, "\u2551    Cursor Movement:"));
+    EXPECT_EQ(s.fg(24, 5), 1);
+    EXPECT_EQ(s.bg(24, 5), 7);
+    s.key(VTERM_KEY_DOWN);  // a key of two codes is read whole: the cursor stays
+    s.wait_for([&] { return !s.shows(24, 5, "Press any key"); }, "the help panel closing");
+    at(s, 1, 10);
+    EXPECT_EQ(screen_of(s), before);
+}
+
+TEST_F(Tools, ColourPickerShowsEachAttributeInItsColours)
+{
+    Session& s = start_editing();
+    s.fkey(5);
+    s.wait_for_text(13, 5, "\u2551  Selection (xx) ?");
+    for (int b = 0; b < 8; ++b) {
+        EXPECT_EQ(s.text(5 + b, 6, 1), std::to_string(b));
+        for (int f = 0; f < 16; ++f) {
+            const int col = 9 + 2 * f;
+            EXPECT_EQ(s.text(5 + b, col, 1), "x") << b << f;
+            EXPECT_EQ(s.fg(5 + b, col), f) << "attribute " << b * 16 + f;
+            EXPECT_EQ(s.bg(5 + b, col), b) << "attribute " << b * 16 + f;
+        }
+    }
+    s.key(VTERM_KEY_ESCAPE);
+    s.wait_for([&] { return !s.shows(13, 5, "\u2551  Selection"); }, "the colour picker closing");
+}
+
+TEST_F(Tools, SpecialCharacterPickerThenCtrlLDepositsIt)
+{
+    Session& s = start_editing();
+    s.fkey(2);
+    s.wait_for_text(15, 5, "\u2551  Selection (xx) ?");
+    s.type("c9");
+    s.wait_for([&] { return !s.shows(15, 5, "\u2551  Selection"); }, "the picker closing");
+    s.ctrl('l');
+    at(s, 1, 2);
+    EXPECT_EQ(s.text(1, 1, 2), "\u2554 ");
+    EXPECT_EQ(s.fg(1, 1), 15);
+}
+
+}  // namespace
+}  // namespace tap::e2e
