@@ -1,7 +1,6 @@
 // The emergency save: the name it picks, a new file that never replaces one,
 // the writer's bytes, mode 0600, and the reason when nothing could be kept.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "ansifile/encoder.h"
 #include "ansifile/workspace.h"
 #include "tests/ansifile/ansifile_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace tap {
 namespace {
@@ -38,22 +38,7 @@ mode_t mode_of(const std::string& path)
     return st.st_mode & 07777;
 }
 
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit small = saved;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved{};
-};
+using test::FileSizeLimit;
 
 class EmergencySaveTest : public ::testing::Test {
 protected:

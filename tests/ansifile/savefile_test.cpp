@@ -1,7 +1,6 @@
 // savefile: the name prompt on row 25, the default name, and saving that
 // never loses the old file or the work.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "platform/console.h"
 #include "platform/keycodes.h"
 #include "tests/ansifile/ansifile_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/page.h"
 #include "tests/support/scripted_host.h"
 
@@ -192,23 +192,7 @@ TEST_F(SaveFile, AnExtendedKeyAtTheMessageDoesNotReachTheField)
     EXPECT_EQ(read_file("nodir/x.ans"), ansi_image());
 }
 
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit small = saved;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() { lift(); }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    void lift() { setrlimit(RLIMIT_FSIZE, &saved); }
-
-private:
-    rlimit saved{};
-};
+using test::FileSizeLimit;
 
 TEST_F(SaveFile, AWriteThatFailsAfterCreationKeepsTheOldFile)
 {

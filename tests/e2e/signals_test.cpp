@@ -103,6 +103,18 @@ void type_some_work(Session& s) {
     s.wait_for([&] { return s.shows(2, 1, "line two ╬") && s.cursor() == Cursor{2, 11}; }, "the second line");
 }
 
+// After a stop: a key is still edited in, and End, then a blank name, ends
+// the program normally with the terminal given back.
+void goes_on_and_ends_cleanly(Session& s) {
+    s.type("!");
+    s.wait_for([&] { return s.shows(2, 11, "!") && s.cursor() == Cursor{2, 12}; }, "a key after the stop");
+    s.key(VTERM_KEY_END);
+    s.wait_for_text(25, 1, "Output file [.ANS]? ");
+    s.key(VTERM_KEY_ENTER);
+    EXPECT_EQ(s.wait_exit(), 0);
+    EXPECT_EQ(s.restore_problems(), "");
+}
+
 class Signals : public testing::Test {
 protected:
     void SetUp() override {
@@ -345,13 +357,7 @@ TEST_F(Signals, StopAndContinueUnderAShellPutTheScreenBack) {
     s.settle(100ms);
     EXPECT_EQ(screen_image(s), before);
 
-    s.type("!");  // and the editor goes on
-    s.wait_for([&] { return s.shows(2, 11, "!") && s.cursor() == Cursor{2, 12}; }, "a key after the stop");
-    s.key(VTERM_KEY_END);
-    s.wait_for_text(25, 1, "Output file [.ANS]? ");
-    s.key(VTERM_KEY_ENTER);
-    EXPECT_EQ(s.wait_exit(), 0);
-    EXPECT_EQ(s.restore_problems(), "");
+    goes_on_and_ends_cleanly(s);
 }
 
 // Started straight in the pty, the program's process group has no parent in
@@ -367,13 +373,7 @@ TEST_F(Signals, StopAndContinueWithoutAShellLeaveTheScreenAsItWas) {
     s.settle(200ms);
     EXPECT_TRUE(s.altscreen());
     EXPECT_EQ(screen_image(s), before);
-    s.type("!");
-    s.wait_for([&] { return s.shows(2, 11, "!") && s.cursor() == Cursor{2, 12}; }, "a key after the stop");
-    s.key(VTERM_KEY_END);
-    s.wait_for_text(25, 1, "Output file [.ANS]? ");
-    s.key(VTERM_KEY_ENTER);
-    EXPECT_EQ(s.wait_exit(), 0);
-    EXPECT_EQ(s.restore_problems(), "");
+    goes_on_and_ends_cleanly(s);
 }
 
 // A crash: the terminal is given back, and the program dies of the same

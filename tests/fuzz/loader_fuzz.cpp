@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ansifile/encoder.h"
 #include "ansifile/workspace.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/workspace_check.h"
@@ -22,10 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 
     const grid text = screen;
     const grid attrs = colormap;
-    file.write(ansi_image(text, attrs));
-    fuzz::set_guards();
-    fuzz::load(file.path());
-    fuzz::check_loaded_shape();
-    fuzz::check_round_trip(text, attrs);
+    fuzz::write_load_and_check(file, text, attrs);
     return 0;
 }

@@ -64,10 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     static grid attrs;
 
     build(data, size, text, attrs);
-    file.write(ansi_image(text, attrs));
-    fuzz::set_guards();
-    fuzz::load(file.path());
-    fuzz::check_loaded_shape();
-    fuzz::check_round_trip(text, attrs);
+    fuzz::write_load_and_check(file, text, attrs);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ansifile/encoder.h"
 #include "ansifile/loader.h"
 #include "platform/ansidriver.h"
 #include "platform/console.h"
@@ -79,6 +80,15 @@ void check_round_trip(const grid& text, const grid& attrs)
             }
         }
     }
+}
+
+void write_load_and_check(ScratchFile& file, const grid& text, const grid& attrs)
+{
+    file.write(ansi_image(text, attrs));
+    set_guards();
+    load(file.path());
+    check_loaded_shape();
+    check_round_trip(text, attrs);
 }
 
 }  // namespace tap::fuzz

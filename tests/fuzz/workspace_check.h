@@ -27,4 +27,9 @@ void load(const std::string& path);
 // in 0x0E; rows 22 and 23 are blanks in 0x0E.
 void check_round_trip(const grid& text, const grid& attrs);
 
+class ScratchFile;
+// Writes the workspace text/attrs into file with the writer, loads it back
+// and runs both checks above.
+void write_load_and_check(ScratchFile& file, const grid& text, const grid& attrs);
+
 }  // namespace tap::fuzz
