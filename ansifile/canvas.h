@@ -1,0 +1,39 @@
+#pragma once
+// Canvas mode's artwork: a whole picture of 80 columns and any height from
+// canvas_min_rows to canvas_max_rows, in grids with the workspace's row layout
+// (ws_stride bytes a row, text rows NUL-terminated, attributes parallel).
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ansifile/sauce.h"
+#include "ansifile/workspace.h"
+
+namespace tap {
+
+inline constexpr int canvas_min_rows = 25;
+inline constexpr int canvas_max_rows = 9999;
+
+struct Canvas {
+    int rows = 0;              // rows in use, canvas_min_rows..canvas_max_rows
+    std::vector<char> text;    // rows * ws_stride bytes
+    std::vector<char> attrs;   // rows * ws_stride bytes
+    std::optional<Sauce> sauce;
+    bool truncated = false;    // the file had more rows than canvas_max_rows
+
+    char* textrow(int r) { return text.data() + static_cast<size_t>(r) * ws_stride; }
+    char* attrrow(int r) { return attrs.data() + static_cast<size_t>(r) * ws_stride; }
+    void resize(int new_rows); // grows with blank rows (attribute 7), or drops the last rows
+};
+
+Canvas blank_canvas(int rows = canvas_min_rows);
+
+// The whole file rendered into a canvas as tall as it needs (positions count
+// from the canvas top; nothing scrolls off), its SAUCE record kept.
+Canvas load_canvas(const std::string& path);
+
+// The bytes of the saved file: every row up to the last non-empty one in the
+// workspace writer's format plus blink (SGR 5), then the SAUCE tail if any.
+std::string canvas_image(const Canvas& c);
+
+}  // namespace tap

@@ -1,0 +1,47 @@
+#pragma once
+// The SAUCE record that ANSI art keeps after its Ctrl-Z: a 128-byte record at
+// the very end of the file, optionally preceded by a comment block ("COMNT"
+// and 64-byte lines). This is the only code that knows its layout.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tap {
+
+inline constexpr int sauce_record_bytes = 128;
+inline constexpr int sauce_title_len = 35;
+inline constexpr int sauce_author_len = 20;
+inline constexpr int sauce_group_len = 20;
+
+struct Sauce {
+    // The record exactly as read (or built), so fields nobody edits go back
+    // byte for byte.
+    std::array<char, sauce_record_bytes> record{};
+    std::vector<std::string> comments;  // each exactly 64 bytes, as stored
+
+    // Text fields without their trailing padding; setters pad with blanks.
+    std::string title() const;
+    std::string author() const;
+    std::string group() const;
+    void set_title(std::string_view s);
+    void set_author(std::string_view s);
+    void set_group(std::string_view s);
+    bool ice() const;        // flags bit 0: bit 7 of an attribute is a bright background
+    void set_ice(bool on);
+    int height() const;      // TInfo2 for character files; 0 when not set
+
+    static Sauce blank();    // a new record: "SAUCE00", today's date, an ANSi character file
+};
+
+// The record at the end of a whole file, or nothing when the tail is not a
+// sound SAUCE record (a damaged or partial record is ignored).
+std::optional<Sauce> read_sauce(std::string_view file);
+
+// What follows the art in a saved file: Ctrl-Z, the comment block if any, and
+// the record with its file size (the art's bytes), width 80 and height brought
+// up to date.
+std::string sauce_tail(const Sauce& s, size_t art_bytes, int height);
+
+}  // namespace tap
