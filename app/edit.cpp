@@ -9,6 +9,7 @@
 #include "ioedc/pickers.h"
 #include "iolib/getstring.h"
 #include "iolib/redraw.h"
+#include "iolib/retcodes.h"
 #include "iolib/settings.h"
 #include "iolib/sound.h"
 #include "iolib/textutil.h"
@@ -92,31 +93,32 @@ void pickcolor(Editor& e)
 
 void dispatch(Editor& e, int retcd)
 {
+    using namespace retcode;
     switch (retcd) {
-    case 0:
-    case 1: e.x = 0; rowdown(e); break;
-    case 3: rowup(e); break;
-    case 6: rowdown(e); break;
-    case 9: e.y = 0; break;
-    case 10: e.y = e.lines - 1; break;
-    case 11: do_help(); break;
-    case 12: e.special = get_specchar(); break;
-    case 13: paintarm(e); break;
-    case 14: undo(e); break;
-    case 15: pickcolor(e); break;
-    case 16: box = get_boxchar(); break;
-    case 17:
-    case 25: makeboxarm(e); break;
-    case 18:
-    case 26: unmakeboxarm(e); break;
-    case 19: hlinearm(e); break;
-    case 20: vlinearm(e); break;
-    case 21: deleterow(e); break;
-    case 22: zap(e); break;
-    case 23: splitrow(e); break;
-    case 24: e.y = 0; e.x = 0; break;
-    case 27: deposit(e); break;
-    case 28: togglesynch(); break;
+    case done:
+    case unchanged: e.x = 0; rowdown(e); break;
+    case up: rowup(e); break;
+    case down: rowdown(e); break;
+    case top: e.y = 0; break;
+    case bottom: e.y = e.lines - 1; break;
+    case f1: do_help(); break;
+    case f2: e.special = get_specchar(); break;
+    case f3: paintarm(e); break;
+    case f4: undo(e); break;
+    case f5: pickcolor(e); break;
+    case f6: box = get_boxchar(); break;
+    case f7:
+    case ctrl_b: makeboxarm(e); break;
+    case f8:
+    case ctrl_u: unmakeboxarm(e); break;
+    case f9: hlinearm(e); break;
+    case f10: vlinearm(e); break;
+    case ctrl_y: deleterow(e); break;
+    case ctrl_z: zap(e); break;
+    case ctrl_n: splitrow(e); break;
+    case home: e.y = 0; e.x = 0; break;
+    case ctrl_l: deposit(e); break;
+    case ctrl_k: togglesynch(); break;
     default: beep(); break;  // Esc, Left/Right at the row's ends, End, ^W, unknown codes
     }
 }
@@ -161,7 +163,7 @@ int edit(char* edscreen, char* colormap, int sx, int sy, int* px, int* py, int w
         statusline(e);
         const int retcd = getstring(e.sx, e.sy + e.y, &e.x, e.rowptr(e.y), e.wid);
         dispatch(e, retcd);
-        if (retcd == 7 || retcd == 8)
+        if (retcd == retcode::ctrl_w || retcd == retcode::end)
             break;
     }
     leave(e, savetrim, px, py);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "iolib/directvideo.h"
+#include "iolib/retcodes.h"
 #include "iolib/fieldops.h"
 #include "iolib/settings.h"
 #include "iolib/sound.h"
@@ -28,10 +29,10 @@ struct Extended {
 Extended extended_key(int scan_code)
 {
     if (scan_code >= scan::F1 && scan_code <= scan::F10)
-        return {Extended::ends, scan_code - 48};
+        return {Extended::ends, retcode::fkey(scan_code - scan::F1 + 1)};
     switch (scan_code) {
-    case scan::Home: return {Extended::ends, 24};
-    case scan::End: return {Extended::ends, 8};
+    case scan::Home: return {Extended::ends, retcode::home};
+    case scan::End: return {Extended::ends, retcode::end};
     case scan::Up: return {Extended::control, 5};      // ^E
     case scan::PgUp: return {Extended::control, 18};   // ^R
     case scan::Left: return {Extended::control, 19};   // ^S
@@ -58,7 +59,7 @@ struct Field {
     void show() const { sputsxy(x, y, st); }
 };
 
-// Results of one key besides an exit code (0 to 28).
+// Results of one key besides an exit code.
 constexpr int keep_editing = -1;  // an in-field operation was done
 constexpr int refused = -2;       // nothing was done, not even the column display
 
@@ -112,9 +113,9 @@ int quick_command(Field& f)
     case 4: f.n = field::end_of_text(f.st, f.len); return keep_editing;
     case 'S': f.n = field::start_of_text(f.st, f.len); return keep_editing;
     case 'R':
-    case 12: return 9;
+    case 12: return retcode::top;
     case 'C':
-    case 3: return 10;
+    case 3: return retcode::bottom;
     case 0:  // an extended key is no second key: read it whole so its scan code is not typed
         con::getch();
         con::bell();
@@ -127,14 +128,14 @@ int handle_key(Field& f, int key)
 {
     switch (key) {
     case 1: f.n = field::word_left(f.st, f.n); break;
-    case 2: return 25;
-    case 3: return 10;
+    case 2: return retcode::ctrl_b;
+    case 3: return retcode::bottom;
     case 4:
         if (f.n == f.last())
-            return 5;
+            return retcode::right_edge;
         ++f.n;
         break;
-    case 5: return 3;
+    case 5: return retcode::up;
     case 6: f.n = field::word_right(f.st, f.n, f.len); break;
     case 7: delete_char(f); break;
     case 8:
@@ -143,32 +144,32 @@ int handle_key(Field& f, int key)
         break;
     case 9: f.n = field::next_tab(f.n, f.len); break;
     case 10: ++f.n; break;
-    case 11: return 28;
-    case 12: return 27;
-    case 13: return f.model == f.st ? 1 : 0;
-    case 14: return 23;
+    case 11: return retcode::ctrl_k;
+    case 12: return retcode::ctrl_l;
+    case 13: return f.model == f.st ? retcode::unchanged : retcode::done;
+    case 14: return retcode::ctrl_n;
     case 17: return quick_command(f);
-    case 18: return 9;
+    case 18: return retcode::top;
     case 19:
         if (f.n == 0)
-            return 4;
+            return retcode::left_edge;
         --f.n;
         break;
     case 20: delete_word(f); break;
-    case 21: return 26;
+    case 21: return retcode::ctrl_u;
     case 22:
         insert = insert ? 0 : 1;
         show_mode();
         break;
-    case 23: return 7;
-    case 24: return 6;
+    case 23: return retcode::ctrl_w;
+    case 24: return retcode::down;
     case 25:
         std::memcpy(f.st, f.blankfield.data(), f.blankfield.size());
         f.show();
         f.n = 0;
-        return 21;
-    case 26: return 22;
-    case 27: return 2;
+        return retcode::ctrl_y;
+    case 26: return retcode::ctrl_z;
+    case 27: return retcode::esc;
     default: type_char(f, static_cast<char>(key)); break;
     }
     return keep_editing;
@@ -196,7 +197,7 @@ int edit_field(Field& f)
         if (f.n > f.last()) {  // ran past the last column
             if (!nobeep)
                 beep();
-            return 0;
+            return retcode::done;
         }
     }
 }
@@ -223,7 +224,7 @@ int getstring(int x, int y, int* c, char* st, int len)
 {
     if (len < 1) {  // no field to edit
         *c = 0;
-        return 0;
+        return retcode::done;
     }
     if (colons)
         mark_sides(x, y, len, ':');

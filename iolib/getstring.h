@@ -4,8 +4,8 @@
 namespace tap {
 
 // Edits st (room for len + 1 bytes) at screen column x, row y (from 1), the
-// cursor starting at *c. Returns the exit code 0-28 of the key that ended the
-// field; *c receives the final cursor column.
+// cursor starting at *c. Returns the exit code (iolib/retcodes.h) of the key
+// that ended the field; *c receives the final cursor column.
 int getstring(int x, int y, int* c, char* st, int len);
 
 }  // namespace tap

@@ -3,6 +3,7 @@
 
 #include "iolib/directvideo.h"
 #include "platform/console.h"
+#include "iolib/retcodes.h"
 #include "platform/keycodes.h"
 #include "platform/textpage.h"
 #include "tests/iolib/fixture.h"
@@ -32,7 +33,7 @@ TEST_P(FieldEdits, LeaveTextAndCursor)
     script(tc.keys);
     keys.esc();
     const FieldRun r = run_field(tc.text, tc.start, tc.len);
-    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.code, retcode::esc);
     EXPECT_EQ(r.text, tc.result);
     EXPECT_EQ(r.col, tc.col);
     EXPECT_EQ(page_text(1, 1, tc.len), tc.result) << page_dump();
@@ -141,7 +142,7 @@ TEST_F(IolibTest, CtrlQWithAnUnknownKeyRingsTheBellOnly)
         host.enter();
         const FieldRun r = run_field("abcde", 2, 5);
         EXPECT_EQ(host.bells, 1) << "second key " << second[0];
-        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.code, retcode::unchanged);
         EXPECT_EQ(r.col, 2);
         EXPECT_EQ(r.text, "abcde");
     }
@@ -325,7 +326,7 @@ TEST_F(IolibTest, StartPastTheFieldEndsOnTheLastColumnWhenTyped)
 {
     keys.type("X");
     const FieldRun r = run_field("abcde", 5, 5);
-    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.code, retcode::done);
     EXPECT_EQ(r.col, 5);
     EXPECT_EQ(r.text, "abcdX");
 }

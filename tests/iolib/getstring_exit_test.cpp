@@ -1,11 +1,14 @@
 // How each key ends a field: the exit code and the column handed back.
 #include <string>
 
+#include "iolib/retcodes.h"
 #include "platform/keycodes.h"
 #include "tests/iolib/fixture.h"
 
 namespace tap::test {
 namespace {
+
+using namespace retcode;
 
 constexpr int ctl(char letter) { return letter - '@'; }
 
@@ -32,52 +35,52 @@ TEST_P(ExitCodes, EndsWithCodeAndColumn)
 INSTANTIATE_TEST_SUITE_P(
     EveryKey, ExitCodes,
     ::testing::Values(
-        ExitCase{"EnterUnchanged", 2, {13}, 1, 2},
-        ExitCase{"Esc", 2, {27}, 2, 2},
-        ExitCase{"Up", 2, {0, scan::Up}, 3, 2},
-        ExitCase{"CtrlE", 2, {ctl('E')}, 3, 2},
-        ExitCase{"LeftAtColumn0", 0, {0, scan::Left}, 4, 0},
-        ExitCase{"CtrlSAtColumn0", 0, {ctl('S')}, 4, 0},
-        ExitCase{"LeftThenLeftAtColumn0", 1, {0, scan::Left, 0, scan::Left}, 4, 0},
-        ExitCase{"RightAtLastColumn", 4, {0, scan::Right}, 5, 4},
-        ExitCase{"CtrlDAtLastColumn", 4, {ctl('D')}, 5, 4},
-        ExitCase{"RightThenRightAtLastColumn", 3, {ctl('D'), ctl('D')}, 5, 4},
-        ExitCase{"Down", 2, {0, scan::Down}, 6, 2},
-        ExitCase{"CtrlX", 2, {ctl('X')}, 6, 2},
-        ExitCase{"CtrlW", 2, {ctl('W')}, 7, 2},
-        ExitCase{"End", 2, {0, scan::End}, 8, 2},
-        ExitCase{"PgUp", 2, {0, scan::PgUp}, 9, 2},
-        ExitCase{"CtrlR", 2, {ctl('R')}, 9, 2},
-        ExitCase{"CtrlQ_R", 2, {ctl('Q'), 'R'}, 9, 2},
-        ExitCase{"CtrlQ_r", 2, {ctl('Q'), 'r'}, 9, 2},
-        ExitCase{"CtrlQ_CtrlL", 2, {ctl('Q'), ctl('L')}, 9, 2},
-        ExitCase{"PgDn", 2, {0, scan::PgDn}, 10, 2},
-        ExitCase{"CtrlC", 2, {ctl('C')}, 10, 2},
-        ExitCase{"CtrlQ_C", 2, {ctl('Q'), 'C'}, 10, 2},
-        ExitCase{"CtrlQ_c", 2, {ctl('Q'), 'c'}, 10, 2},
-        ExitCase{"CtrlQ_CtrlC", 2, {ctl('Q'), ctl('C')}, 10, 2},
-        ExitCase{"F1", 2, {0, scan::fkey(1)}, 11, 2},
-        ExitCase{"F2", 2, {0, scan::fkey(2)}, 12, 2},
-        ExitCase{"F3", 2, {0, scan::fkey(3)}, 13, 2},
-        ExitCase{"F4", 2, {0, scan::fkey(4)}, 14, 2},
-        ExitCase{"F5", 2, {0, scan::fkey(5)}, 15, 2},
-        ExitCase{"F6", 2, {0, scan::fkey(6)}, 16, 2},
-        ExitCase{"F7", 2, {0, scan::fkey(7)}, 17, 2},
-        ExitCase{"F8", 2, {0, scan::fkey(8)}, 18, 2},
-        ExitCase{"F9", 2, {0, scan::fkey(9)}, 19, 2},
-        ExitCase{"F10", 2, {0, scan::fkey(10)}, 20, 2},
-        ExitCase{"CtrlY", 3, {ctl('Y')}, 21, 0},
-        ExitCase{"CtrlZ", 2, {ctl('Z')}, 22, 2},
-        ExitCase{"CtrlN", 2, {ctl('N')}, 23, 2},
-        ExitCase{"Home", 2, {0, scan::Home}, 24, 2},
-        ExitCase{"CtrlB", 2, {ctl('B')}, 25, 2},
-        ExitCase{"CtrlU", 2, {ctl('U')}, 26, 2},
-        ExitCase{"CtrlL", 2, {ctl('L')}, 27, 2},
-        ExitCase{"CtrlK", 2, {ctl('K')}, 28, 2},
-        ExitCase{"TypingAtLastColumnRunsPast", 4, {'X'}, 0, 5},
-        ExitCase{"TabAtLastColumnRunsPast", 4, {9}, 0, 5},
-        ExitCase{"CtrlJAtLastColumnRunsPast", 4, {10}, 0, 5},
-        ExitCase{"CtrlJTwiceFromColumn3", 3, {10, 10}, 0, 5}),
+        ExitCase{"EnterUnchanged", 2, {13}, unchanged, 2},
+        ExitCase{"Esc", 2, {27}, esc, 2},
+        ExitCase{"Up", 2, {0, scan::Up}, up, 2},
+        ExitCase{"CtrlE", 2, {ctl('E')}, up, 2},
+        ExitCase{"LeftAtColumn0", 0, {0, scan::Left}, left_edge, 0},
+        ExitCase{"CtrlSAtColumn0", 0, {ctl('S')}, left_edge, 0},
+        ExitCase{"LeftThenLeftAtColumn0", 1, {0, scan::Left, 0, scan::Left}, left_edge, 0},
+        ExitCase{"RightAtLastColumn", 4, {0, scan::Right}, right_edge, 4},
+        ExitCase{"CtrlDAtLastColumn", 4, {ctl('D')}, right_edge, 4},
+        ExitCase{"RightThenRightAtLastColumn", 3, {ctl('D'), ctl('D')}, right_edge, 4},
+        ExitCase{"Down", 2, {0, scan::Down}, down, 2},
+        ExitCase{"CtrlX", 2, {ctl('X')}, down, 2},
+        ExitCase{"CtrlW", 2, {ctl('W')}, ctrl_w, 2},
+        ExitCase{"End", 2, {0, scan::End}, end, 2},
+        ExitCase{"PgUp", 2, {0, scan::PgUp}, top, 2},
+        ExitCase{"CtrlR", 2, {ctl('R')}, top, 2},
+        ExitCase{"CtrlQ_R", 2, {ctl('Q'), 'R'}, top, 2},
+        ExitCase{"CtrlQ_r", 2, {ctl('Q'), 'r'}, top, 2},
+        ExitCase{"CtrlQ_CtrlL", 2, {ctl('Q'), ctl('L')}, top, 2},
+        ExitCase{"PgDn", 2, {0, scan::PgDn}, bottom, 2},
+        ExitCase{"CtrlC", 2, {ctl('C')}, bottom, 2},
+        ExitCase{"CtrlQ_C", 2, {ctl('Q'), 'C'}, bottom, 2},
+        ExitCase{"CtrlQ_c", 2, {ctl('Q'), 'c'}, bottom, 2},
+        ExitCase{"CtrlQ_CtrlC", 2, {ctl('Q'), ctl('C')}, bottom, 2},
+        ExitCase{"F1", 2, {0, scan::fkey(1)}, f1, 2},
+        ExitCase{"F2", 2, {0, scan::fkey(2)}, f2, 2},
+        ExitCase{"F3", 2, {0, scan::fkey(3)}, f3, 2},
+        ExitCase{"F4", 2, {0, scan::fkey(4)}, f4, 2},
+        ExitCase{"F5", 2, {0, scan::fkey(5)}, f5, 2},
+        ExitCase{"F6", 2, {0, scan::fkey(6)}, f6, 2},
+        ExitCase{"F7", 2, {0, scan::fkey(7)}, f7, 2},
+        ExitCase{"F8", 2, {0, scan::fkey(8)}, f8, 2},
+        ExitCase{"F9", 2, {0, scan::fkey(9)}, f9, 2},
+        ExitCase{"F10", 2, {0, scan::fkey(10)}, f10, 2},
+        ExitCase{"CtrlY", 3, {ctl('Y')}, ctrl_y, 0},
+        ExitCase{"CtrlZ", 2, {ctl('Z')}, ctrl_z, 2},
+        ExitCase{"CtrlN", 2, {ctl('N')}, ctrl_n, 2},
+        ExitCase{"Home", 2, {0, scan::Home}, home, 2},
+        ExitCase{"CtrlB", 2, {ctl('B')}, ctrl_b, 2},
+        ExitCase{"CtrlU", 2, {ctl('U')}, ctrl_u, 2},
+        ExitCase{"CtrlL", 2, {ctl('L')}, ctrl_l, 2},
+        ExitCase{"CtrlK", 2, {ctl('K')}, ctrl_k, 2},
+        ExitCase{"TypingAtLastColumnRunsPast", 4, {'X'}, done, 5},
+        ExitCase{"TabAtLastColumnRunsPast", 4, {9}, done, 5},
+        ExitCase{"CtrlJAtLastColumnRunsPast", 4, {10}, done, 5},
+        ExitCase{"CtrlJTwiceFromColumn3", 3, {10, 10}, done, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Enter gives 1 only when the text equals the one passed in.
@@ -104,13 +107,13 @@ TEST_P(EnterCodes, ComparesWithTextPassedIn)
 INSTANTIATE_TEST_SUITE_P(
     Enter, EnterCodes,
     ::testing::Values(
-        EnterCase{"ExactLengthUntouched", "abcde", {}, 1, "abcde"},
-        EnterCase{"ShorterIsExtendedSoDiffers", "abc", {}, 0, "abc  "},
-        EnterCase{"EmptyIsExtendedSoDiffers", "", {}, 0, "     "},
-        EnterCase{"LongerIsCutSoDiffers", "abcdefg", {}, 0, "abcde"},
-        EnterCase{"AfterAChange", "abcde", {'X'}, 0, "Xbcde"},
-        EnterCase{"ChangedBackCountsAsSame", "abcde", {'X', 8, 'a'}, 1, "abcde"},
-        EnterCase{"MovesOnlyCountAsSame", "abcde", {4, 4, 8}, 1, "abcde"}),
+        EnterCase{"ExactLengthUntouched", "abcde", {}, unchanged, "abcde"},
+        EnterCase{"ShorterIsExtendedSoDiffers", "abc", {}, done, "abc  "},
+        EnterCase{"EmptyIsExtendedSoDiffers", "", {}, done, "     "},
+        EnterCase{"LongerIsCutSoDiffers", "abcdefg", {}, done, "abcde"},
+        EnterCase{"AfterAChange", "abcde", {'X'}, done, "Xbcde"},
+        EnterCase{"ChangedBackCountsAsSame", "abcde", {'X', 8, 'a'}, unchanged, "abcde"},
+        EnterCase{"MovesOnlyCountAsSame", "abcde", {4, 4, 8}, unchanged, "abcde"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IolibTest, RunningPastTheEndBeepsUnlessNobeep)
@@ -120,7 +123,7 @@ TEST_F(IolibTest, RunningPastTheEndBeepsUnlessNobeep)
         ScriptedHost host;
         host.type("XYZ");
         const FieldRun r = run_field("abc", 0, 3);
-        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.code, done);
         EXPECT_EQ(r.col, 3);
         EXPECT_EQ(r.text, "XYZ");
         EXPECT_EQ(host.beeps(), quiet ? 0 : 1) << "nobeep " << quiet;
@@ -131,7 +134,7 @@ TEST_F(IolibTest, PickerFieldEndsAfterSecondDigit)
 {
     keys.type("4f");
     const FieldRun r = run_field("00", 0, 2, 26, 15);
-    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.code, done);
     EXPECT_EQ(r.text, "4f");
     EXPECT_EQ(keys.keys_left(), 0u);
 }
@@ -140,7 +143,7 @@ TEST_F(IolibTest, CtrlYBlanksTextAndScreen)
 {
     keys.ctrl('Y');
     const FieldRun r = run_field("abcde", 3, 5, 10, 4);
-    EXPECT_EQ(r.code, 21);
+    EXPECT_EQ(r.code, ctrl_y);
     EXPECT_EQ(r.col, 0);
     EXPECT_EQ(r.text, "     ");
     EXPECT_EQ(page_text(10, 4, 5), "     ");

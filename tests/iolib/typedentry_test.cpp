@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "iolib/retcodes.h"
 #include "iolib/typedentry.h"
 #include "platform/console.h"
 #include "platform/keycodes.h"
@@ -67,15 +68,15 @@ TEST_P(GetInt, ReadsTheValueBack)
 INSTANTIATE_TEST_SUITE_P(
     Cases, GetInt,
     ::testing::Values(
-        IntCase{"EnterAtOnce", 42, 5, "\r", 1, 42, 0, "   42"},
-        IntCase{"NotANumberThenEnter", 42, 5, "abc\r\r", 1, 42, 1, "   42"},
-        IntCase{"AllBlanksLeaveTheValue", 42, 5, "     ", 0, 42, 0, "   42"},
-        IntCase{"TrailingLettersIgnored", 42, 5, "12xyz", 0, 12, 0, "   12"},
-        IntCase{"TypedOverTheOldValue", 42, 5, "   7\r", 0, 72, 0, "   72"},
-        IntCase{"BlankedThenTyped", 42, 5, "  9  ", 0, 9, 0, "    9"},
-        IntCase{"Negative", 42, 5, "  -13", 0, -13, 0, "  -13"},
-        IntCase{"CutToTheWidth", 123456, 3, "\r", 0, 123, 0, "123"},
-        IntCase{"EscDoesNotCancelABadEntry", 42, 5, "x\x1b\r", 1, 42, 1, "   42"}),
+        IntCase{"EnterAtOnce", 42, 5, "\r", retcode::unchanged, 42, 0, "   42"},
+        IntCase{"NotANumberThenEnter", 42, 5, "abc\r\r", retcode::unchanged, 42, 1, "   42"},
+        IntCase{"AllBlanksLeaveTheValue", 42, 5, "     ", retcode::done, 42, 0, "   42"},
+        IntCase{"TrailingLettersIgnored", 42, 5, "12xyz", retcode::done, 12, 0, "   12"},
+        IntCase{"TypedOverTheOldValue", 42, 5, "   7\r", retcode::done, 72, 0, "   72"},
+        IntCase{"BlankedThenTyped", 42, 5, "  9  ", retcode::done, 9, 0, "    9"},
+        IntCase{"Negative", 42, 5, "  -13", retcode::done, -13, 0, "  -13"},
+        IntCase{"CutToTheWidth", 123456, 3, "\r", retcode::done, 123, 0, "123"},
+        IntCase{"EscDoesNotCancelABadEntry", 42, 5, "x\x1b\r", retcode::unchanged, 42, 1, "   42"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TypedEntry, GetIntShowsTheFormattedValueInTheField)
@@ -112,7 +113,7 @@ TEST_F(TypedEntry, RetryAfterRunningPastStartsOnTheLastColumn)
     ASSERT_EQ(columns.size(), 6u);
     EXPECT_EQ(columns[5], 4);
     EXPECT_EQ(fields[5], "   42");
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, retcode::done);
     EXPECT_EQ(value, 47);  // the 7 typed over the 2 of "   42"
     EXPECT_EQ(page_char(15, 5), '#') << "written past the field";
 }
@@ -124,7 +125,7 @@ TEST_F(TypedEntry, GetFloatReadsBackTheValueShown)
     float value = 3.14159f;
     const int code = getfloat(10, 5, &value, 8, 2);
     EXPECT_EQ(fields.at(0), "    3.14");
-    EXPECT_EQ(code, 1);
+    EXPECT_EQ(code, retcode::unchanged);
     EXPECT_EQ(value, 3.14f);
     EXPECT_EQ(page_text(10, 5, 8), "    3.14");
 }
@@ -135,10 +136,10 @@ TEST_F(TypedEntry, GetFloatTakesATypedNumber)
     keys.type("2.5\r");
     float value = 3.14159f;
     // ^Y ends the first attempt with an empty text, which is accepted.
-    EXPECT_EQ(getfloat(10, 5, &value, 8, 2), 21);
+    EXPECT_EQ(getfloat(10, 5, &value, 8, 2), retcode::ctrl_y);
     EXPECT_EQ(value, 3.14159f);
     EXPECT_EQ(keys.keys_left(), 4u);
-    EXPECT_EQ(getfloat(10, 5, &value, 8, 2), 0);
+    EXPECT_EQ(getfloat(10, 5, &value, 8, 2), retcode::done);
     EXPECT_EQ(value, 2.5f);
 }
 
@@ -166,11 +167,11 @@ TEST_P(GetAChar, EditsAOneCharacterField)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GetAChar,
-    ::testing::Values(CharCase{"TypedCharacterFillsTheField", 'q', "x", 0, 0, 'x'},
-                      CharCase{"EnterKeeps", 'q', "\r", 0, 1, 'q'},
-                      CharCase{"NulBecomesABlank", '\0', "\r", 0, 0, ' '},
-                      CharCase{"NulStaysWithTrimblanks", '\0', "\r", 1, 0, '\0'},
-                      CharCase{"EscKeeps", 'q', "\x1b", 0, 2, 'q'}),
+    ::testing::Values(CharCase{"TypedCharacterFillsTheField", 'q', "x", 0, retcode::done, 'x'},
+                      CharCase{"EnterKeeps", 'q', "\r", 0, retcode::unchanged, 'q'},
+                      CharCase{"NulBecomesABlank", '\0', "\r", 0, retcode::done, ' '},
+                      CharCase{"NulStaysWithTrimblanks", '\0', "\r", 1, retcode::done, '\0'},
+                      CharCase{"EscKeeps", 'q', "\x1b", 0, retcode::esc, 'q'}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NonBlank, FindsACharacterOtherThanBlank)

@@ -1,0 +1,44 @@
+#pragma once
+// The exit codes of the line field editor getstring: which key ended the
+// field. The editing loop dispatches on them; the typed field entry routines
+// hand them on unchanged.
+
+namespace tap::retcode {
+
+enum Code : int {
+    done = 0,        // Enter after a change; or typing, Tab or ^J ran past the last column
+    unchanged = 1,   // Enter with the text as it was passed in
+    esc = 2,         // Esc
+    up = 3,          // Up, ^E
+    left_edge = 4,   // Left or ^S in the first column
+    right_edge = 5,  // Right or ^D in the last column
+    down = 6,        // Down, ^X
+    ctrl_w = 7,      // ^W
+    end = 8,         // End
+    top = 9,         // PgUp, ^R, ^Q R
+    bottom = 10,     // PgDn, ^C, ^Q C
+    f1 = 11,         // F1 to F10 are 11 to 20
+    f2 = 12,
+    f3 = 13,
+    f4 = 14,
+    f5 = 15,
+    f6 = 16,
+    f7 = 17,
+    f8 = 18,
+    f9 = 19,
+    f10 = 20,
+    ctrl_y = 21,  // ^Y, after blanking the field
+    ctrl_z = 22,  // ^Z
+    ctrl_n = 23,  // ^N
+    home = 24,    // Home
+    ctrl_b = 25,  // ^B
+    ctrl_u = 26,  // ^U
+    ctrl_l = 27,  // ^L
+    ctrl_k = 28,  // ^K
+    last = ctrl_k,
+};
+
+// The code that function key n (1 to 10) ends a field with.
+constexpr Code fkey(int n) { return static_cast<Code>(f1 + n - 1); }
+
+}  // namespace tap::retcode
