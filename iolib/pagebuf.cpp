@@ -11,18 +11,23 @@
 
 namespace tap {
 
+namespace {
+constexpr int initial_bfore = 15;
+constexpr int initial_bback = 0;
+}  // namespace
+
 std::array<vptr, 10> sbuff{};
 int buffers = 0;
 char monochrome = 0;
 vptr crtscreen = nullptr;
-int bfore = 15;
-int bback = 0;
+int bfore = initial_bfore;
+int bback = initial_bback;
 
 namespace {
 
 constexpr int max_buffers = 10;
 
-// Owns the pool buffers; sbuff holds their addresses. Never freed.
+// Owns the pool buffers; sbuff holds their addresses. Freed only by a reset.
 std::array<std::unique_ptr<vscreen>, max_buffers> storage;
 
 bool adapter_decided = false;
@@ -102,5 +107,18 @@ void copyscreen(int i, int j)
 }
 
 void border(int color) { set_border_color(color & 0xFF); }
+
+void reset_pagebufs()
+{
+    for (auto& page : storage)
+        page.reset();
+    sbuff.fill(nullptr);
+    buffers = 0;
+    monochrome = 0;
+    crtscreen = nullptr;
+    adapter_decided = false;
+    bfore = initial_bfore;
+    bback = initial_bback;
+}
 
 }  // namespace tap

@@ -23,4 +23,8 @@ void bwrite(int b, int x, int y, const char* st);
 void cwrite(int b, int x, int y, const char* st, const char* co);
 void border(int color);             // colour of the terminal area outside the page
 
+// Frees every pool buffer and puts the pool, the adapter decision and the
+// buffer colours back to their state at program start.
+void reset_pagebufs();
+
 }  // namespace tap

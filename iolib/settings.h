@@ -12,4 +12,7 @@ extern int trimblanks;  // non-zero: trailing blanks are cut when a field ends
 extern int colons;      // non-zero: a colon marks each side of the field
 extern int nobeep;      // non-zero: no beep when the cursor runs past the field
 
+// Puts every setting back to its value at program start.
+void reset_settings();
+
 }  // namespace tap

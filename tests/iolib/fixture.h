@@ -16,20 +16,6 @@
 
 namespace tap::test {
 
-inline void reset_settings()
-{
-    insert = 0;
-    insertx = 60;
-    inserty = 1;
-    colx = 0;
-    coly = 0;
-    trimblanks = 0;
-    colons = 0;
-    nobeep = 0;
-    bfore = 15;
-    bback = 0;
-}
-
 // A key script written as raw codes: an extended key is 0 then its scan code.
 using Keys = std::vector<int>;
 
@@ -44,6 +30,7 @@ protected:
     void SetUp() override
     {
         reset_settings();
+        reset_pagebufs();
         binit(2);
         clear_page();
     }

@@ -1,8 +1,6 @@
 // The page-buffer pool: growth, copies, clearing and writing.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -21,79 +19,74 @@ bool all_zero(const vscreen& page)
     return true;
 }
 
-// The pool lives for the whole process, so its life from the very start is
-// checked in a fresh process (a death test in the re-executing style). The
-// child prints what went wrong and exits 0 only when everything held.
-int failures = 0;
+// The pool's life from program start: each test begins with the pool reset.
+class PoolLifecycle : public ::testing::Test {
+protected:
+    void SetUp() override { reset_pagebufs(); }
+    void TearDown() override { reset_pagebufs(); }
+};
 
-void check(bool ok, const char* what)
+TEST_F(PoolLifecycle, FirstUseOfBuffer1)
 {
-    if (!ok) {
-        std::fprintf(stderr, "failed: %s\n", what);
-        ++failures;
-    }
-}
-
-void pool_from_start_by_buffer_1()
-{
-    check(buffers == 0 && crtscreen == nullptr, "empty pool, no adapter decision at start");
+    EXPECT_TRUE(buffers == 0 && crtscreen == nullptr) << "empty pool, no adapter decision at start";
     for (const vptr p : sbuff)
-        check(p == nullptr, "all entries null at start");
+        EXPECT_EQ(p, nullptr) << "all entries null at start";
 
     videopage().fill(0x33);
     savescreen(1);
-    check(buffers == 2, "naming buffer 1 first allocates two buffers");
-    check(sbuff[0] != nullptr && sbuff[1] != nullptr && sbuff[2] == nullptr, "entries 0 and 1 allocated");
-    check(crtscreen == &videopage() && monochrome == 0, "the colour page was chosen");
-    check(all_zero(*sbuff[0]), "a new buffer holds zero bytes");
-    check(*sbuff[1] == videopage(), "buffer 1 holds the saved page");
+    EXPECT_EQ(buffers, 2) << "naming buffer 1 first allocates two buffers";
+    EXPECT_TRUE(sbuff[0] != nullptr && sbuff[1] != nullptr && sbuff[2] == nullptr) << "entries 0 and 1 allocated";
+    EXPECT_TRUE(crtscreen == &videopage() && monochrome == 0) << "the colour page was chosen";
+    ASSERT_NE(sbuff[1], nullptr);
+    EXPECT_TRUE(all_zero(*sbuff[0])) << "a new buffer holds zero bytes";
+    EXPECT_TRUE(*sbuff[1] == videopage()) << "buffer 1 holds the saved page";
 
     restorescreen(0);
-    check(all_zero(videopage()), "restoring a fresh buffer shows a page of NULs");
+    EXPECT_TRUE(all_zero(videopage())) << "restoring a fresh buffer shows a page of NULs";
 
     const vptr zero = sbuff[0];
     bclear(0);
-    check(buffers == 2 && sbuff[0] == zero, "naming buffer 0 later allocates nothing");
+    EXPECT_TRUE(buffers == 2 && sbuff[0] == zero) << "naming buffer 0 later allocates nothing";
 
     copyscreen(5, 0);
-    check(buffers == 6, "copyscreen(5, 0) grows the pool to six");
-    check((*sbuff[0])[0] == ' ' && (*sbuff[0])[1] == 0x0F, "copyscreen(5, 0) copies nothing");
-    check(all_zero(*sbuff[5]), "buffer 5 is new and zero");
+    EXPECT_EQ(buffers, 6) << "copyscreen(5, 0) grows the pool to six";
+    EXPECT_TRUE((*sbuff[0])[0] == ' ' && (*sbuff[0])[1] == 0x0F) << "copyscreen(5, 0) copies nothing";
+    EXPECT_TRUE(all_zero(*sbuff[5])) << "buffer 5 is new and zero";
 
     binit(15);
-    check(buffers == 10, "growth stops at ten buffers");
+    EXPECT_EQ(buffers, 10) << "growth stops at ten buffers";
     for (const vptr p : sbuff)
-        check(p != nullptr, "all ten entries allocated");
+        EXPECT_NE(p, nullptr) << "all ten entries allocated";
 
     bwrite(12, 1, 1, "x");
     cwrite(10, 1, 1, "x", "\x07");
     bclear(-1);
     savescreen(11);
-    check(buffers == 10, "a number beyond the pool changes nothing");
-    std::exit(failures == 0 ? 0 : 1);
+    EXPECT_EQ(buffers, 10) << "a number beyond the pool changes nothing";
 }
 
-void pool_from_start_by_capture()
+TEST_F(PoolLifecycle, CaptureBeforeAnyBuffer)
 {
     std::vector<char> area(page_bytes, 0);
     videopage().fill(0x44);
     save2buff(area.data());
-    check(crtscreen == &videopage() && monochrome == 0, "a capture makes the adapter decision");
-    check(buffers == 0 && sbuff[0] == nullptr, "a capture allocates no buffer");
-    check(area == std::vector<char>(page_bytes, 0x44), "the caller's area holds the page");
-    std::exit(failures == 0 ? 0 : 1);
+    EXPECT_TRUE(crtscreen == &videopage() && monochrome == 0) << "a capture makes the adapter decision";
+    EXPECT_TRUE(buffers == 0 && sbuff[0] == nullptr) << "a capture allocates no buffer";
+    EXPECT_EQ(area, std::vector<char>(page_bytes, 0x44)) << "the caller's area holds the page";
 }
 
-TEST(PoolLifecycle, FirstUseOfBuffer1)
+TEST_F(PoolLifecycle, ResetFreesTheBuffersAndRestoresTheColours)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(pool_from_start_by_buffer_1(), ::testing::ExitedWithCode(0), "");
-}
-
-TEST(PoolLifecycle, CaptureBeforeAnyBuffer)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(pool_from_start_by_capture(), ::testing::ExitedWithCode(0), "");
+    binit(3);
+    bfore = 2;
+    bback = 4;
+    reset_pagebufs();
+    EXPECT_EQ(buffers, 0);
+    for (const vptr p : sbuff)
+        EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(crtscreen, nullptr);
+    EXPECT_EQ(bfore, 15);
+    EXPECT_EQ(bback, 0);
 }
 
 class PageBuffers : public IolibTest {
