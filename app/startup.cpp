@@ -11,7 +11,7 @@
 
 namespace tap {
 
-int main(int argc, char** argv)
+void startup_settings()
 {
     con::textcolor(14);
     con::textbackground(0);
@@ -21,6 +21,11 @@ int main(int argc, char** argv)
     inserty = 24;
     trimblanks = 0;
     nobeep = 1;
+}
+
+int main(int argc, char** argv)
+{
+    startup_settings();
     defaultattrib = 15;
     colormap.fill(static_cast<char>(defaultattrib));
 

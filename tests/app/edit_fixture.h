@@ -7,6 +7,7 @@
 #include "ansifile/workspace.h"
 #include "app/edit.h"
 #include "app/editor.h"
+#include "app/startup.h"
 #include "ioedc/boxchars.h"
 #include "iolib/pagebuf.h"
 #include "iolib/settings.h"
@@ -27,18 +28,11 @@ protected:
         clear_page();
         screen.fill(0);
         colormap.fill(15);
-        insertx = 30;
-        inserty = 24;
-        nobeep = 1;
-        trimblanks = 0;
-        colons = 0;
-        colx = 0;
-        coly = 0;
-        insert = 0;
+        reset_settings();
+        reset_pagebufs();
+        startup_settings();
         colorsynch = 0;
         box = &single;
-        bfore = 14;
-        bback = 0;
     }
 
     // Runs the loop to the End key; returns the beeps of the script's own keys.
