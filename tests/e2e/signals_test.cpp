@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "tests/e2e/support/processes.h"
 #include "tests/e2e/support/session.h"
 #include "tests/e2e/support/temp_dir.h"
 
@@ -75,23 +76,10 @@ std::vector<std::string> screen_image(const Session& s, int rows = Session::kRow
 }
 
 // The program's state letter in /proc (R, S, T for stopped, ...).
-char process_state(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto close = all.rfind(')');
-    return close == std::string::npos || close + 2 >= all.size() ? '?' : all[close + 2];
-}
+char process_state(pid_t pid) { return process(pid).state; }
 
-// A child of pid, waited for a moment since the shell forks it first.
-pid_t child_of(pid_t pid) {
-    for (int tries = 0; tries < 200; ++tries) {
-        std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
-        pid_t child = 0;
-        if (in >> child) return child;
-        std::this_thread::sleep_for(10ms);
-    }
-    return -1;
-}
+// A child of pid: the shell forks it a moment after it starts.
+pid_t child_of(pid_t pid) { return wait_child(pid, kDeadline); }
 
 // A user who types a little into a new workspace: a line of text, then a
 // second line that ends in a box glyph (a byte above 0x7F in the file).
@@ -306,8 +294,12 @@ TEST_F(Signals, ClosingTheTerminalUnderAnInteractiveShellSavesTheWork) {
     int lost = 0;
     for (int round = 0; round < kRounds; ++round) {
         TempDir dir;
-        session_.emplace(
-            Launch{"/bin/bash", {"--norc", "--noprofile", "-i", "-c", "\"$0\"; exit", TAP_BINARY}, dir.path()});
+        // The hung-up program ends without the leak check, which can spin
+        // for minutes in a process whose terminal is gone.
+        session_.emplace(Launch{"/bin/bash",
+                                {"--norc", "--noprofile", "-i", "-c", "\"$0\"; exit", TAP_BINARY},
+                                dir.path(),
+                                {{"ASAN_OPTIONS", "detect_leaks=0"}}});
         Session& s = *session_;
         s.wait_for_text(3, 1, kPrompt);
         s.key(VTERM_KEY_ENTER);
@@ -318,12 +310,7 @@ TEST_F(Signals, ClosingTheTerminalUnderAnInteractiveShellSavesTheWork) {
         s.hang_up();
         s.wait_exit();
         // Not our child: it has ended when it is gone or a zombie.
-        auto running = [&] {
-            const char st = process_state(program);
-            return st != '?' && st != 'Z';
-        };
-        for (int i = 0; i < 500 && running(); ++i) std::this_thread::sleep_for(10ms);
-        ASSERT_FALSE(running()) << "the program still runs";
+        ASSERT_TRUE(wait_ended(program, kDeadline)) << "the program still runs";
         if (read_file(dir.path() / "tapestrium.save") != expected) ++lost;
     }
     EXPECT_EQ(lost, 0) << "the work was lost in " << lost << " of " << kRounds << " hang-ups";

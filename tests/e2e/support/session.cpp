@@ -13,11 +13,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
 
 #include "tests/e2e/support/pc_colour.h"
+#include "tests/e2e/support/processes.h"
 
 namespace tap::e2e {
 
@@ -132,7 +134,7 @@ std::vector<std::string> termios_differences(const termios& before, const termio
 Session::Session(const Launch& launch) {
     vt_ = vterm_new(kRows, kCols);
     if (vt_ == nullptr) throw std::runtime_error("vterm_new failed");
-    vterm_set_utf8(vt_, 1);
+    vterm_set_utf8(vt_, launch.utf8 ? 1 : 0);
     vterm_output_set_callback(vt_, &Session::on_output, this);
     state_ = vterm_obtain_state(vt_);
     screen_ = vterm_obtain_screen(vt_);
@@ -161,6 +163,8 @@ Session::Session(const Launch& launch) {
     for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     const std::string workdir = launch.workdir.string();
+    adopt_orphans();  // what a shell in the session leaves behind stays ours to end
+    const pid_t parent = getpid();
 
     winsize size{};
     size.ws_row = kRows;
@@ -184,6 +188,9 @@ Session::Session(const Launch& launch) {
     }
     if (pid_ == 0) {
         close(master_);
+        // If the test dies, so does the program (and with its session, the rest).
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(126);
         if (login_tty(slave) != 0) _exit(126);
         if (!workdir.empty() && chdir(workdir.c_str()) != 0) {
             std::perror("chdir");
@@ -194,6 +201,10 @@ Session::Session(const Launch& launch) {
         setenv("LC_ALL", "C.UTF-8", 1);
         unsetenv("LINES");    // ncurses would take these over the pty's size
         unsetenv("COLUMNS");
+        for (const auto& [name, value] : launch.env) {
+            if (value.empty()) unsetenv(name.c_str());
+            else setenv(name.c_str(), value.c_str(), 1);
+        }
         execv(argv[0], argv.data());
         std::perror(argv[0]);
         _exit(127);
@@ -202,11 +213,10 @@ Session::Session(const Launch& launch) {
 }
 
 Session::~Session() {
-    if (pid_ > 0 && !reaped_) {
-        kill(-pid_, SIGKILL);  // the child leads its own session and process group
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
+    // The child leads its own session; every process group in it goes, so a
+    // job an interactive shell started in a group of its own goes too.
+    if (pid_ > 0 && !end_session(pid_, kDeadline))
+        std::fprintf(stderr, "e2e: processes of session %d would not end\n", static_cast<int>(pid_));
     if (master_ >= 0) close(master_);
     vterm_free(vt_);
 }

@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -35,6 +36,12 @@ struct Launch {
     std::filesystem::path program;
     std::vector<std::string> args;
     std::filesystem::path workdir;  // the child's working directory
+    // Set in the child's environment after the defaults (TERM=xterm-256color,
+    // LANG and LC_ALL C.UTF-8); an empty value unsets the variable.
+    std::vector<std::pair<std::string, std::string>> env = {};
+    // The terminal reads UTF-8; off, it is an 8-bit terminal where the bytes
+    // 0x80-0x9F are C1 controls.
+    bool utf8 = true;
 };
 
 // Thrown when a wait runs out of time or the program ends first; the message
@@ -59,7 +66,7 @@ public:
 
     // Starts the program; throws when no pseudo-terminal can be had.
     explicit Session(const Launch& launch);
-    ~Session();  // kills the program if it still runs
+    ~Session();  // kills everything still running in the program's session
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
