@@ -1,7 +1,5 @@
 // The drawing tools' arms of the editing loop: the two-press rectangle tools
 // and the one-press lines, each with its undo snapshot and repaint.
-#include <algorithm>
-
 #include "app/editor.h"
 #include "ioedc/boxchars.h"
 #include "ioedc/linedraw.h"
@@ -17,7 +15,8 @@ void paintarm(Editor& e)
         e.incolor = 1;
         return;
     }
-    std::copy_n(e.colormap, grid_bytes, e.oldcolormap.begin());  // the text snapshot stays
+    // Both grids, so undo gives back the screen from just before the paint.
+    snapshot(e);
     e.color = e.background * 16 + e.foreground;
     paintrect(e.colormap, e.wid, spanned(e.ca, e.cb, e.x, e.y), e.color);
     e.incolor = 0;

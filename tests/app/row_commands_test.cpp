@@ -221,7 +221,9 @@ TEST_F(RowCommands, UndoRightAfterStartDropsTypingAndRepeats)
     EXPECT_EQ(text(0), fullrow(0));
 }
 
-TEST_F(RowCommands, UndoAfterPaintRestoresColoursAndLastFullSnapshot)
+// A paint snapshots both grids: undo gives back the text typed before it
+// along with the colours, the screen exactly as it was before the paint.
+TEST_F(RowCommands, UndoAfterPaintRestoresTheScreenFromJustBeforeIt)
 {
     keys.type("hello").ext(scan::Home).fkey(3);
     right(2);
@@ -229,9 +231,21 @@ TEST_F(RowCommands, UndoAfterPaintRestoresColoursAndLastFullSnapshot)
     keys.fkey(3);
     keys.fkey(4);
     run();
-    EXPECT_EQ(text(0), fullrow(0));  // typed text goes with the undo
+    EXPECT_EQ(text(0), "hello" + fullrow(0).substr(5));
+    EXPECT_EQ(text(1), fullrow(1));
     EXPECT_TRUE(rowattrs(0, 1));
     EXPECT_TRUE(rowattrs(1, 2));
+}
+
+// What a paint's undo leaves for the next undo: the same state again, and
+// typing after the paint goes with it.
+TEST_F(RowCommands, UndoAfterPaintAndTypingDropsOnlyWhatCameAfterThePaint)
+{
+    keys.type("ab").fkey(3).fkey(3);  // paints the one cell under the cursor
+    keys.type("cd").fkey(4).fkey(4);
+    run();
+    EXPECT_EQ(text(0), "ab" + fullrow(0).substr(2));
+    EXPECT_TRUE(rowattrs(0, 1));
 }
 
 TEST_F(RowCommands, PaintUsesTheInitialWorkingColours)

@@ -98,6 +98,33 @@ TEST_F(Tools, BoxShowsInItsCellsColoursAndUndoTakesItBack)
     EXPECT_EQ(s.bg(2, 3), 4);  // the paint came before the box's snapshot
 }
 
+// Text typed, then painted over: undo gives back the workspace exactly as
+// it was just before the paint, text and colours.
+TEST_F(Tools, UndoAfterAPaintShowsTheWorkspaceFromJustBeforeIt)
+{
+    Session& s = start_editing();
+    s.type("typed before the paint");
+    at(s, 1, 23);
+    s.key(VTERM_KEY_HOME);
+    at(s, 1, 1);
+    std::vector<std::string> before = screen_of(s);
+    before.resize(22);
+    s.fkey(3);
+    s.wait_for_text(24, 24, "<col>");
+    move(s, VTERM_KEY_RIGHT, 5, 1, 6);
+    move(s, VTERM_KEY_DOWN, 1, 2, 6);
+    s.fkey(3);
+    s.wait_for([&] { return s.bg(2, 6) == 1 && s.shows(24, 24, "     "); }, "the painted rectangle");
+    EXPECT_EQ(s.fg(1, 1), 15);
+
+    s.fkey(4);
+    s.wait_for([&] { return s.bg(2, 6) == 0; }, "the colours from before the paint");
+    std::vector<std::string> after = screen_of(s);
+    after.resize(22);
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(s.shows(1, 1, "typed before the paint"));
+}
+
 TEST_F(Tools, HorizontalLineAcrossAVerticalLineLeavesACross)
 {
     Session& s = start_editing();
