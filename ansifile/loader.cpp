@@ -84,7 +84,7 @@ void capture_page(std::vector<char>& buff)
 void getfile(std::string& infname)
 {
     con::clrscr();
-    ansi::reset();
+    con::stdout_driver().reset();
     if (infname.find('.') == std::string::npos)
         infname += ".ans";
     const int fd = open_regular_file(name_to_path(infname));

@@ -41,8 +41,8 @@ void BM_TapestriumDriver(benchmark::State& state)
     const std::string& bytes = art();
     for (auto _ : state) {
         tap::con::clrscr();
-        tap::ansi::reset();
-        in_chunks(bytes, [](std::string_view c) { tap::ansi::write(c); });
+        tap::con::stdout_driver().reset();
+        in_chunks(bytes, [](std::string_view c) { tap::con::stdout_write(c); });
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));

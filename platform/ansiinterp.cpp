@@ -12,38 +12,55 @@ constexpr int pc_color[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
 
-void Interpreter::load(int x, int y, unsigned char attr)
+void PageSurface::clear(unsigned char attr)
 {
-    cx = std::clamp(x, 1, page_cols);
-    cy = std::clamp(y, 1, page_rows);
-    if (produced_valid && attr == shown)
-        return;
+    for (int i = 0; i < page_bytes; i += 2) {
+        page[i] = ' ';
+        page[i + 1] = attr;
+    }
+}
+
+Interpreter::Interpreter(Surface& surface, con::State& st) : surface(surface), st(st) { restart_rendition(); }
+
+void Interpreter::clamp_cursor()
+{
+    st.x = std::clamp(st.x, 1, page_cols);
+    st.y = std::clamp(st.y, 1, surface.rows());
+}
+
+void Interpreter::reset_modes()
+{
+    saved_x = saved_y = 1;
+    restart_rendition();
+}
+
+void Interpreter::restart_rendition()
+{
     rend = Rendition{};
-    rend.fg = attr & 0x07;
-    rend.bold = (attr & 0x08) != 0;
-    rend.bg = (attr >> 4) & 0x07;
-    rend.blink = (attr & 0x80) != 0;
-    shown = attr;
-    produced_valid = true;
+    rend.fg = st.attr & 0x07;
+    rend.bold = (st.attr & 0x08) != 0;
+    rend.bg = (st.attr >> 4) & 0x07;
+    rend.blink = (st.attr & 0x80) != 0;
+    rend_attr = st.attr;
 }
 
 void Interpreter::text(std::string_view run)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(run.data());
     size_t left = run.size();
-    const unsigned char a = shown;
+    const unsigned char a = st.attr;
     while (left > 0) {
-        const size_t n = std::min(left, static_cast<size_t>(page_cols - cx + 1));
-        unsigned char* cell = page.data() + cell_offset(cx, cy);
+        const size_t n = std::min(left, static_cast<size_t>(page_cols - st.x + 1));
+        unsigned char* cell = surface.row(st.y) + (st.x - 1) * 2;
         for (size_t i = 0; i < n; ++i) {
             cell[2 * i] = p[i];
             cell[2 * i + 1] = a;
         }
         p += n;
         left -= n;
-        cx += static_cast<int>(n);
-        if (cx > page_cols) {
-            cx = 1;
+        st.x += static_cast<int>(n);
+        if (st.x > page_cols) {
+            st.x = 1;
             linefeed();
         }
     }
@@ -51,44 +68,49 @@ void Interpreter::text(std::string_view run)
 
 void Interpreter::control(unsigned char c)
 {
-    cx = 1;
+    st.x = 1;
     if (c == '\n')
         linefeed();
 }
 
 void Interpreter::linefeed()
 {
-    if (cy < page_rows) {
-        ++cy;
+    if (st.y < surface.rows()) {
+        ++st.y;
         return;
     }
-    scroll_page_up(page, shown);
+    surface.scroll_up(st.attr);
 }
 
 void Interpreter::csi(const Csi& seq)
 {
     if (seq.marker != 0 || seq.intermediate)
         return;
+    const int last_row = surface.rows();
     switch (seq.final) {
     case 'm': sgr(seq); break;
-    case 'A': cy = std::max(cy - seq.get(0, 1), 1); break;
-    case 'B': cy = std::min(cy + seq.get(0, 1), page_rows); break;
-    case 'C': cx = std::min(cx + seq.get(0, 1), page_cols); break;
-    case 'D': cx = std::max(cx - seq.get(0, 1), 1); break;
+    case 'A': st.y = std::max(st.y - seq.get(0, 1), 1); break;
+    case 'B': st.y = std::min(st.y + seq.get(0, 1), last_row); break;
+    case 'C': st.x = std::min(st.x + seq.get(0, 1), page_cols); break;
+    case 'D': st.x = std::max(st.x - seq.get(0, 1), 1); break;
     case 'H':
     case 'f':
-        cy = std::min(seq.get(0, 1), page_rows);
-        cx = std::min(seq.get(1, 1), page_cols);
+        st.y = std::min(seq.get(0, 1), last_row);
+        st.x = std::min(seq.get(1, 1), page_cols);
         break;
     case 's':
-        saved_x = cx;
-        saved_y = cy;
+        saved_x = st.x;
+        saved_y = st.y;
         break;
     case 'u':
-        cx = saved_x;
-        cy = saved_y;
+        st.x = saved_x;
+        st.y = saved_y;
         break;
-    case 'J': clear_page(); break;
+    case 'J':
+        surface.clear(st.attr);
+        st.x = 1;
+        st.y = 1;
+        break;
     case 'K': erase_to_eol(); break;
     default: break;
     }
@@ -96,6 +118,8 @@ void Interpreter::csi(const Csi& seq)
 
 void Interpreter::sgr(const Csi& seq)
 {
+    if (st.attr != rend_attr)
+        restart_rendition();
     if (seq.count == 0)
         rend = Rendition{};
     for (int i = 0; i < seq.count; ++i) {
@@ -139,26 +163,16 @@ void Interpreter::update_attr()
         fg = bg;
         bright = 0;
     }
-    shown = static_cast<unsigned char>(fg | bright | (bg << 4) | (rend.blink ? 0x80 : 0));
-    produced_valid = true;
-}
-
-void Interpreter::clear_page()
-{
-    for (int i = 0; i < page_bytes; i += 2) {
-        page[i] = ' ';
-        page[i + 1] = shown;
-    }
-    cx = 1;
-    cy = 1;
+    st.attr = static_cast<unsigned char>(fg | bright | (bg << 4) | (rend.blink ? 0x80 : 0));
+    rend_attr = st.attr;
 }
 
 void Interpreter::erase_to_eol()
 {
-    for (int x = cx; x <= page_cols; ++x) {
-        const int at = cell_offset(x, cy);
-        page[at] = ' ';
-        page[at + 1] = shown;
+    unsigned char* cells = surface.row(st.y);
+    for (int x = st.x; x <= page_cols; ++x) {
+        cells[(x - 1) * 2] = ' ';
+        cells[(x - 1) * 2 + 1] = st.attr;
     }
 }
 

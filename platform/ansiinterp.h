@@ -1,43 +1,63 @@
 #pragma once
-// The interpreter of the ANSI driver: applies the tokenizer's events to a text
-// page at a cursor, in an attribute, as a PC ANSI console does.
+// The interpreter of the ANSI driver: applies the tokenizer's events to a
+// surface at a cursor, in an attribute, as a PC ANSI console does. The cursor
+// and attribute are the caller's (a con::State): the interpreter works on them
+// in place.
 //
 // Glyphs: every byte of a text run, the controls other than CR and LF
 // included, is drawn as its CP437 glyph; the cursor wraps to the next row at
-// once after column 80, and a new row below row 25 scrolls the page up, the
-// new row blank in the current attribute. CR goes to column 1, LF to column 1
-// of the next row.
+// once after column 80, and a new row below the last one scrolls the surface
+// up, the new row blank in the current attribute. CR goes to column 1, LF to
+// column 1 of the next row.
 //
 // Sequences: SGR (m) with 0, 1, 22, 5, 25, 7, 27, 8, 30-37, 39, 40-47, 49
 // (38 and 48 skip their colour arguments); cursor moves A, B, C, D (stopping
-// at the page edge), H and f (clamped to the page), s and u; J clears the page
-// and homes the cursor; K blanks to the end of the row. Everything else,
-// private and intermediate sequences included, is ignored.
+// at the surface edge), H and f (clamped to the surface), s and u; J clears
+// the surface and homes the cursor; K blanks to the end of the row.
+// Everything else, private and intermediate sequences included, is ignored.
 #include <string_view>
 
 #include "platform/ansiparser.h"
+#include "platform/consolestate.h"
 #include "platform/textpage.h"
 
 namespace tap::ansi {
 
+// What the interpreter draws on: rows of page_cols cells, each a character
+// byte then its attribute byte, as in the text page.
+class Surface {
+public:
+    virtual int rows() const = 0;                     // rows the cursor can reach
+    virtual unsigned char* row(int y) = 0;            // the cells of row y (1..rows()), to be drawn on
+    virtual void scroll_up(unsigned char attr) = 0;   // a new row below the last one
+    virtual void clear(unsigned char attr) = 0;       // every cell a blank in attr
+
+protected:
+    ~Surface() = default;
+};
+
+// The text page as a surface: 25 rows that scroll.
+class PageSurface final : public Surface {
+public:
+    explicit PageSurface(vscreen& page) : page(page) {}
+    int rows() const override { return page_rows; }
+    unsigned char* row(int y) override { return page.data() + cell_offset(1, y); }
+    void scroll_up(unsigned char attr) override { scroll_page_up(page, attr); }
+    void clear(unsigned char attr) override;
+
+private:
+    vscreen& page;
+};
+
 class Interpreter final : public Sink {
 public:
-    explicit Interpreter(vscreen& page) : page(page) {}
+    Interpreter(Surface& surface, con::State& st);
 
-    // The cursor and attribute to work from. An attribute other than the one
-    // this interpreter last produced was set from outside (the console): the
-    // rendition restarts from it, without reverse or conceal.
-    void load(int x, int y, unsigned char attr);
-    int x() const { return cx; }
-    int y() const { return cy; }
-    unsigned char attr() const { return shown; }
-    // Forgets reverse, conceal and the saved cursor (home again): the next
-    // load starts from its attribute.
-    void reset_modes()
-    {
-        produced_valid = false;
-        saved_x = saved_y = 1;
-    }
+    // Puts a cursor from outside back on the surface.
+    void clamp_cursor();
+    // Forgets reverse, conceal and the saved cursor (home again): the
+    // rendition starts again from the attribute.
+    void reset_modes();
 
     void text(std::string_view run) override;
     void control(unsigned char c) override;
@@ -52,16 +72,17 @@ private:
 
     void linefeed();
     void sgr(const Csi& seq);
+    void restart_rendition();
     void update_attr();
-    void clear_page();
     void erase_to_eol();
 
-    vscreen& page;
-    int cx = 1, cy = 1;
+    Surface& surface;
+    con::State& st;
     int saved_x = 1, saved_y = 1;
     Rendition rend;
-    unsigned char shown = 0x07;     // the attribute glyphs are drawn in
-    bool produced_valid = false;    // shown is what the rendition last produced
+    // The attribute rend gives. When the state's attribute differs, it was set
+    // from outside (the console), and the rendition starts again from it.
+    unsigned char rend_attr = 0x07;
 };
 
 }  // namespace tap::ansi

@@ -150,7 +150,14 @@ int getche()
     return key;
 }
 
-void stdout_write(std::string_view bytes) { ansi::write(bytes); }
+ansi::Driver& stdout_driver()
+{
+    static ansi::PageSurface page(videopage());
+    static ansi::Driver driver(page, console);
+    return driver;
+}
+
+void stdout_write(std::string_view bytes) { stdout_driver().write(bytes); }
 
 void stdout_printf(const char* fmt, ...)
 {

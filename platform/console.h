@@ -4,15 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ansidriver.h"
+#include "platform/consolestate.h"
+
 namespace tap::con {
 
-struct State {
-    int x = 1;                  // cursor column, 1-80
-    int y = 1;                  // cursor row, 1-25
-    unsigned char attr = 0x07;  // attribute of console and standard output
-};
-
-// The shared cursor and attribute (the ANSI driver moves and changes them too).
+// The shared cursor and attribute: the console owns them and hands them to
+// the ANSI driver of standard output, which moves and changes them too.
 State& state();
 
 void textcolor(int color);       // foreground 0-15, plus the blink bit 128
@@ -35,6 +33,8 @@ int getche();                    // one key code, echoed at the cursor
 
 // Standard output, rendered into the page by the ANSI driver.
 void stdout_write(std::string_view bytes);
+// That driver, rendering into the video page at the console's state.
+ansi::Driver& stdout_driver();
 void stdout_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // A line from standard input (the keyboard), echoed, with Backspace; no line end.
 std::string readline();

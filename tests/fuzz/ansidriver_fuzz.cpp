@@ -23,7 +23,7 @@ void start()
         videopage()[i + 1] = 0x07;
     }
     con::state() = con::State{};
-    ansi::reset();
+    con::stdout_driver().reset();
 }
 
 void check_cursor()
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 
     start();
     for (const auto piece : fuzz::chunks(bytes)) {
-        ansi::write(piece);
+        con::stdout_write(piece);
         check_cursor();
     }
     const Outcome cut = outcome();
@@ -56,16 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         TAP_FUZZ_CHECK(cut.page[i] != 0x1B);
 
     start();
-    ansi::write(bytes);
+    con::stdout_write(bytes);
     check_cursor();
     const Outcome whole = outcome();
     TAP_FUZZ_CHECK(cut.page == whole.page);
     TAP_FUZZ_CHECK(cut.state.x == whole.state.x && cut.state.y == whole.state.y);
     TAP_FUZZ_CHECK(cut.state.attr == whole.state.attr);
 
-    ansi::reset();
+    con::stdout_driver().reset();
     const con::State before = con::state();
-    ansi::write("A");
+    con::stdout_write("A");
     check_cursor();
     // An 'A' in the last cell wraps at once and scrolls itself up a row.
     const bool scrolled = before.x == page_cols && before.y == page_rows;

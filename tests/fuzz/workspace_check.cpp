@@ -59,7 +59,7 @@ void check_loaded_shape()
 void load(const std::string& path)
 {
     con::state() = con::State{1, 1, cleared_attr};
-    ansi::reset();
+    con::stdout_driver().reset();
     std::string name = path;
     getfile(name);
     TAP_FUZZ_CHECK(name == path);

@@ -43,7 +43,7 @@ void fresh_console()
     test::clear_page();
     con::state().attr = 0x07;
     con::clrscr();
-    ansi::reset();
+    con::stdout_driver().reset();
 }
 
 std::string describe(const Case& c) { return std::string(c.name) + "\n" + test::page_dump(); }
@@ -51,7 +51,7 @@ std::string describe(const Case& c) { return std::string(c.name) + "\n" + test::
 void check(const Case& c)
 {
     fresh_console();
-    ansi::write(c.input);
+    con::stdout_write(c.input);
     for (const auto& cell : c.cells) {
         EXPECT_EQ(page_text(cell.x, cell.y, static_cast<int>(cell.text.size())), cell.text)
             << "at " << cell.x << "," << cell.y << " in " << describe(c);
@@ -194,8 +194,8 @@ TEST(AnsiDriver, SequencesItDoesNotKnow)
 TEST(AnsiDriver, SequenceCutOffBetweenWritesCarriesOver)
 {
     fresh_console();
-    ansi::write("A" + E + "[1;3");
-    ansi::write("4mB");
+    con::stdout_write("A" + E + "[1;3");
+    con::stdout_write("4mB");
     EXPECT_EQ(page_text(1, 1, 2), "AB");
     EXPECT_EQ(page_attr(2, 1), 0x09);
 }
@@ -203,9 +203,9 @@ TEST(AnsiDriver, SequenceCutOffBetweenWritesCarriesOver)
 TEST(AnsiDriver, ResetForgetsAHalfReadSequence)
 {
     fresh_console();
-    ansi::write(E + "[1;3");
-    ansi::reset();
-    ansi::write("4mB");
+    con::stdout_write(E + "[1;3");
+    con::stdout_driver().reset();
+    con::stdout_write("4mB");
     EXPECT_EQ(page_text(1, 1, 3), "4mB");
 }
 
@@ -214,7 +214,7 @@ TEST(AnsiDriver, SharesCursorAndAttributeWithTheConsole)
     fresh_console();
     con::textcolor(14);
     con::gotoxy(10, 5);
-    ansi::write("A" + E + "[7m");
+    con::stdout_write("A" + E + "[7m");
     EXPECT_EQ(page_attr(10, 5), 0x0E);
     // The console carries on where the driver left off, in its attribute.
     EXPECT_EQ(con::wherex(), 11);
@@ -225,7 +225,7 @@ TEST(AnsiDriver, SharesCursorAndAttributeWithTheConsole)
     // A colour set through the console replaces the driver's rendition.
     con::textcolor(2);
     con::textbackground(1);
-    ansi::write("C" + E + "[1mD");
+    con::stdout_write("C" + E + "[1mD");
     EXPECT_EQ(page_attr(12, 5), 0x12);
     EXPECT_EQ(page_attr(13, 5), 0x1A);
 }
