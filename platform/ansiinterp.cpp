@@ -128,6 +128,14 @@ void Interpreter::sgr(const Csi& seq)
             rend.fg = pc_color[v - 30];
         } else if (v >= 40 && v <= 47) {
             rend.bg = pc_color[v - 40];
+        } else if (v >= 90 && v <= 97) {
+            // Bright colours of later terminals: the PC's intensity bit.
+            rend.fg = pc_color[v - 90];
+            rend.bold = true;
+        } else if (v >= 100 && v <= 107) {
+            // A bright background is the PC's blink bit (shown bright in iCE mode).
+            rend.bg = pc_color[v - 100];
+            rend.blink = true;
         } else {
             switch (v) {
             case 0: rend = Rendition{}; break;

@@ -10,8 +10,9 @@
 // up, the new row blank in the current attribute. CR goes to column 1, LF to
 // column 1 of the next row.
 //
-// Sequences: SGR (m) with 0, 1, 22, 5, 25, 7, 27, 8, 30-37, 39, 40-47, 49
-// (38 and 48 skip their colour arguments); cursor moves A, B, C, D (stopping
+// Sequences: SGR (m) with 0, 1, 22, 5, 25, 7, 27, 8, 30-37, 39, 40-47, 49,
+// 90-97 (a colour with intensity) and 100-107 (a background with the blink
+// bit) (38 and 48 skip their colour arguments); cursor moves A, B, C, D (stopping
 // at the surface edge), H and f (clamped to the surface), s and u; J clears
 // the surface and homes the cursor; K blanks to the end of the row.
 // Everything else, private and intermediate sequences included, is ignored.

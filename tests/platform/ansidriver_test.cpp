@@ -99,6 +99,34 @@ TEST(AnsiDriver, SelectGraphicRendition)
         check(c);
 }
 
+// Every bright colour of later terminals: 90-97 is the foreground with
+// intensity, 100-107 the background with the blink bit.
+TEST(AnsiDriver, BrightColours)
+{
+    // ANSI colour order to PC colour numbers.
+    constexpr int pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    for (int n = 0; n < 8; ++n) {
+        const std::string fg = std::to_string(90 + n), bg = std::to_string(100 + n);
+        const Case cases[] = {
+            {"bright foreground", E + "[" + fg + "mA", {{1, 1, "A", 0x08 | pc[n]}}, 2, 1},
+            {"bright background", E + "[" + bg + "mA", {{1, 1, "A", 0x87 | pc[n] << 4}}, 2, 1},
+            {"both, after a reset", E + "[0;" + fg + ";" + bg + "mA", {{1, 1, "A", 0x88 | pc[n] | pc[n] << 4}}, 2, 1},
+        };
+        for (const auto& c : cases)
+            check(c);
+    }
+    const Case cases[] = {
+        {"22 and 25 take the brightness back", E + "[91;104mA" + E + "[22mB" + E + "[25mC",
+         {{1, 1, "A", 0x9C}, {2, 1, "B", 0x94}, {3, 1, "C", 0x14}}, 4, 1},
+        {"a plain colour after a bright one keeps the intensity", E + "[92m" + E + "[34mA", {{1, 1, "A", 0x09}}, 2, 1},
+        {"a plain background keeps the blink bit", E + "[101m" + E + "[42mA", {{1, 1, "A", 0xA7}}, 2, 1},
+        {"reversed: the colours swap, the bits stay", E + "[93;44;7mA", {{1, 1, "A", 0x69}}, 2, 1},
+        {"88, 89, 98, 99, 108 are not colours", E + "[31;88;89;98;99;108mA", {{1, 1, "A", 0x04}}, 2, 1},
+    };
+    for (const auto& c : cases)
+        check(c);
+}
+
 TEST(AnsiDriver, CursorMoves)
 {
     const Case cases[] = {
