@@ -98,7 +98,37 @@ int keypad_char(unsigned char final)
     }
 }
 
+// A glyph whose code the line field editor binds to a command would act as
+// that key (a typed or pasted ♪ as Enter): such glyphs are not typed. The
+// codes it stores as characters are: ^O and ^P (☼ ►), 28 to 31 (∟ ↔ ▲ ▼)
+// and everything from the blank up.
+bool typed_as_glyph(int code)
+{
+    return code >= 0x20 || code == 15 || code == 16 || (code >= 28 && code <= 31);
+}
+
+// Whether a string from the terminal's description is taken (see the header).
+bool takes_terminal_string(const std::string& bytes)
+{
+    const bool escape_string = bytes.size() >= 2 && bytes.size() <= KeyDecoder::max_sequence
+                               && static_cast<unsigned char>(bytes[0]) == esc;
+    return escape_string || bytes == "\x7f";
+}
+
 }  // namespace
+
+KeyDecoder::KeyDecoder(std::vector<KeyString> keys)
+{
+    for (KeyString& k : keys) {
+        if (!takes_terminal_string(k.bytes) || k.codes.empty())
+            continue;
+        bool seen = false;
+        for (const KeyString& t : terminal_keys)
+            seen = seen || t.bytes == k.bytes;
+        if (!seen)
+            terminal_keys.push_back(std::move(k));
+    }
+}
 
 void KeyDecoder::feed(std::string_view bytes, std::vector<int>& out)
 {
@@ -122,6 +152,10 @@ std::vector<int> KeyDecoder::timeout()
 
 void KeyDecoder::timeout(std::vector<int>& out)
 {
+    // A terminal string cut off is read by the built-in table, which then
+    // times out as it would have.
+    while (!held.empty())
+        replay_held(out);
     switch (state) {
     case State::ground:
     case State::discard:
@@ -154,7 +188,57 @@ void KeyDecoder::reset()
 
 void KeyDecoder::unbound(std::vector<int>& out) { extended(out, scan::Unbound); }
 
+// Every byte comes here first, the re-read ones too: the terminal's strings
+// are looked at wherever a key may begin.
 void KeyDecoder::byte(unsigned char b, std::vector<int>& out)
+{
+    if (!held.empty() || (state == State::ground && starts_terminal_key(b)))
+        terminal_byte(b, out);
+    else
+        step(b, out);
+}
+
+bool KeyDecoder::starts_terminal_key(unsigned char b) const
+{
+    for (const KeyString& k : terminal_keys) {
+        if (static_cast<unsigned char>(k.bytes[0]) == b)
+            return true;
+    }
+    return false;
+}
+
+// Bytes are held while they begin one of the terminal's strings; a whole
+// string is its key at once.
+void KeyDecoder::terminal_byte(unsigned char b, std::vector<int>& out)
+{
+    held.push_back(static_cast<char>(b));
+    bool longer = false;
+    for (const KeyString& k : terminal_keys) {
+        if (k.bytes == held) {
+            out.insert(out.end(), k.codes.begin(), k.codes.end());
+            held.clear();
+            return;
+        }
+        longer = longer || k.bytes.starts_with(held);
+    }
+    if (!longer)
+        replay_held(out);
+}
+
+// The held bytes begin none of the terminal's strings: the built-in table
+// reads them. Its first byte opens a sequence there, so the terminal's
+// strings are looked at again only once that sequence has ended.
+void KeyDecoder::replay_held(std::vector<int>& out)
+{
+    const std::string bytes = std::move(held);
+    held.clear();
+    step(static_cast<unsigned char>(bytes[0]), out);
+    for (size_t i = 1; i < bytes.size(); ++i)
+        byte(static_cast<unsigned char>(bytes[i]), out);
+}
+
+// The built-in table.
+void KeyDecoder::step(unsigned char b, std::vector<int>& out)
 {
     switch (state) {
     case State::ground:
@@ -182,10 +266,7 @@ void KeyDecoder::byte(unsigned char b, std::vector<int>& out)
         } else {
             unbound(out);  // Alt+Esc
             reset();
-            if (b != esc)
-                byte(b, out);
-            else
-                state = State::escape;
+            byte(b, out);
         }
         break;
     case State::csi:
@@ -262,10 +343,8 @@ void KeyDecoder::utf8_byte(unsigned char b, std::vector<int>& out)
     }
     if (!valid)
         return;
-    // A glyph whose byte is a control code would act as that control key
-    // (a typed or pasted ♪ as Enter): such glyphs are not typed.
     const int code = unicode_to_cp437(c);
-    if (code >= 0x20)
+    if (typed_as_glyph(code))
         out.push_back(code);
 }
 
@@ -279,7 +358,7 @@ void KeyDecoder::sequence_byte(unsigned char b, std::vector<int>& out)
     if ((b >= 0x40 && b <= 0x7E && !linux_marker) || rxvt_final) {
         if (state == State::discard) {
             reset();  // the end of a runaway sequence: dropped whole
-        } else if (state == State::csi && params.empty() && b == 'M') {
+        } else if (state == State::csi && params.empty() && b == 'M' && !alt) {
             state = State::mouse;  // X10 mouse report: three raw bytes follow
             mouse_left = 3;
         } else if (state == State::csi) {

@@ -114,6 +114,7 @@ bool Terminal::open(std::string& error)
         error = "cannot create a pipe";
         return false;
     }
+    decoder = KeyDecoder(key_strings());
     writer.emplace(terminal_codes(), colour_depth());
     bel = capability("bel");
     read_size();

@@ -1,12 +1,16 @@
 #include "platform/terminal_type.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include <unistd.h>
 
 #include <curses.h>
 #include <term.h>
+
+#include "platform/keycodes.h"
 
 namespace tap::term {
 
@@ -117,6 +121,27 @@ ColorDepth colour_depth()
     if (colours >= 8)
         return ColorDepth::colors8;
     return ColorDepth::mono;
+}
+
+std::vector<KeyString> key_strings()
+{
+    // Backspace first: where a terminal gives one string to two keys, it is
+    // Backspace.
+    static constexpr std::array<std::pair<const char*, int>, 20> extended_keys = {{
+        {"kf1", scan::fkey(1)}, {"kf2", scan::fkey(2)}, {"kf3", scan::fkey(3)}, {"kf4", scan::fkey(4)},
+        {"kf5", scan::fkey(5)}, {"kf6", scan::fkey(6)}, {"kf7", scan::fkey(7)}, {"kf8", scan::fkey(8)},
+        {"kf9", scan::fkey(9)}, {"kf10", scan::F10},    {"khome", scan::Home},  {"kend", scan::End},
+        {"kpp", scan::PgUp},    {"knp", scan::PgDn},    {"kich1", scan::Ins},   {"kdch1", scan::Del},
+        {"kcuu1", scan::Up},    {"kcud1", scan::Down},  {"kcub1", scan::Left},  {"kcuf1", scan::Right},
+    }};
+    std::vector<KeyString> keys;
+    if (std::string bs = raw("kbs"); !bs.empty())
+        keys.push_back({std::move(bs), {8}});
+    for (const auto& [name, code] : extended_keys) {
+        if (std::string s = raw(name); !s.empty())
+            keys.push_back({std::move(s), {0, code}});
+    }
+    return keys;
 }
 
 }  // namespace tap::term

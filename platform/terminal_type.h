@@ -3,7 +3,10 @@
 // <term.h> defines macros named like common words (lines, bell, columns).
 #include <string>
 
+#include <vector>
+
 #include "platform/framewriter.h"
+#include "platform/keyboard.h"
 #include "platform/palette.h"
 
 namespace tap::term {
@@ -21,5 +24,10 @@ std::string capability(const char* name);
 // The control strings the frame writer uses, and the colours there are.
 TermCodes terminal_codes();
 ColorDepth colour_depth();
+
+// What the terminal's keys send, as its description says (kf1-kf10, khome,
+// kend, kpp, knp, kich1, kdch1, the arrows, kbs), with the DOS codes of those
+// keys. Keys it gives no string for are left out.
+std::vector<KeyString> key_strings();
 
 }  // namespace tap::term

@@ -25,9 +25,9 @@ struct Case {
     std::vector<int> codes;
 };
 
-std::vector<int> decode(const std::vector<Step>& input)
+std::vector<int> decode(const std::vector<Step>& input, std::vector<KeyString> terminal_keys = {})
 {
-    KeyDecoder d;
+    KeyDecoder d(std::move(terminal_keys));
     std::vector<int> out;
     for (const Step& s : input) {
         if (s.delay)
@@ -49,10 +49,10 @@ std::vector<int> cat(std::initializer_list<std::vector<int>> parts)
     return out;
 }
 
-void run(const std::vector<Case>& cases)
+void run(const std::vector<Case>& cases, const std::vector<KeyString>& terminal_keys = {})
 {
     for (const Case& c : cases)
-        EXPECT_EQ(decode(c.input), c.codes) << c.name;
+        EXPECT_EQ(decode(c.input, terminal_keys), c.codes) << c.name;
 }
 
 TEST(KeyDecoder, PlainAndControlBytes)
@@ -187,7 +187,6 @@ TEST(KeyDecoder, Utf8ToCodePage437)
         {"split across reads", {B("\xe2\x96"), B("\x91")}, {0xB0}},
         {"not in CP437: euro", {B("\xe2\x82\xac" "a")}, {'a'}},
         {"not in CP437: emoji", {B("\xf0\x9f\x98\x80" "a")}, {'a'}},
-        {"a glyph of a control code is not typed", {B("\xe2\x98\xba\xe2\x99\xaa" "a")}, {'a'}},
         {"C1 control encoded", {B("\xc2\x9b" "a")}, {'a'}},
         {"stray continuation", {B("\x80" "a")}, {'a'}},
         {"invalid lead bytes", {B("\xc0\xc1\xf5\xff" "a")}, {'a'}},
@@ -199,6 +198,114 @@ TEST(KeyDecoder, Utf8ToCodePage437)
         {"surrogate", {B("\xed\xa0\x80" "a")}, {'a'}},
         {"beyond U+10FFFF", {B("\xf4\x90\x80\x80" "a")}, {'a'}},
     });
+}
+
+// The line field editor stores ^O, ^P and 28-31 as characters; every other
+// code below the blank is one of its commands.
+TEST(KeyDecoder, GlyphsOfCodesTypedAsCharactersAreTyped)
+{
+    run({
+        {"sun 15", {B("\xe2\x98\xbc")}, {15}},
+        {"right pointer 16", {B("\xe2\x96\xba")}, {16}},
+        {"right angle 28", {B("\xe2\x88\x9f")}, {28}},
+        {"left-right arrow 29", {B("\xe2\x86\x94")}, {29}},
+        {"up pointer 30", {B("\xe2\x96\xb2")}, {30}},
+        {"down pointer 31", {B("\xe2\x96\xbc")}, {31}},
+        {"pasted together", {B("\xe2\x96\xb2" "a" "\xe2\x98\xbc")}, {30, 'a', 15}},
+    });
+}
+
+TEST(KeyDecoder, GlyphsOfCommandCodesAreNotTyped)
+{
+    run({
+        {"smiley, ^A word left", {B("\xe2\x98\xba" "a")}, {'a'}},
+        {"pilcrow, ^T delete word", {B("\xc2\xb6" "a")}, {'a'}},
+        {"note, Enter", {B("\xe2\x99\xaa" "a")}, {'a'}},
+        {"inverse bullet, Backspace", {B("\xe2\x97\x98" "a")}, {'a'}},
+        {"circle, Tab", {B("\xe2\x97\x8b" "a")}, {'a'}},
+        {"section, ^U", {B("\xc2\xa7" "a")}, {'a'}},
+        {"up-down arrow with base, ^W leaves", {B("\xe2\x86\xa8" "a")}, {'a'}},
+        {"right arrow, ^Z", {B("\xe2\x86\x92" "a")}, {'a'}},
+        {"left arrow, Esc", {B("\xe2\x86\x90" "a")}, {'a'}},
+    });
+}
+
+// Key strings as two terminal descriptions give them.
+const std::vector<KeyString> vt100_keys = {
+    {"\x08", {8}},
+    {"\x1bOP", X(scan::fkey(1))}, {"\x1bOt", X(scan::fkey(5))}, {"\x1bOl", X(scan::fkey(8))},
+    {"\x1bOx", X(scan::F10)},     {"\x1bOA", X(scan::Up)},
+};
+const std::vector<KeyString> cons25_keys = {
+    {"\x08", {8}},
+    {"\x1b[M", X(scan::fkey(1))}, {"\x1b[P", X(scan::fkey(4))}, {"\x1b[V", X(scan::F10)},
+    {"\x1b[L", X(scan::Ins)},     {"\x1b[G", X(scan::PgDn)},    {"\x7f", X(scan::Del)},
+    {"\x1b[A", X(scan::Up)},
+};
+
+TEST(KeyDecoder, TheTerminalsOwnStringsWinOverTheBuiltInTable)
+{
+    run({
+            {"vt100 F5, a keypad 4 by the built-in table", {B("\x1bOt")}, X(scan::fkey(5))},
+            {"vt100 F8, a keypad comma there", {B("\x1bOl")}, X(scan::fkey(8))},
+            {"vt100 F10", {B("\x1bOx")}, X(scan::F10)},
+            {"split across reads", {B("\x1b"), B("O"), B("t")}, X(scan::fkey(5))},
+            {"keypad keys it does not name stay keypad keys", {B("\x1bOp\x1bOM")}, {'0', 13}},
+        },
+        vt100_keys);
+    run({
+            {"cons25 F1, a mouse report by the built-in table", {B("\x1b[Ma")}, cat({X(scan::fkey(1)), {'a'}})},
+            {"cons25 F4, F1 by the built-in table", {B("\x1b[P")}, X(scan::fkey(4))},
+            {"cons25 F10", {B("\x1b[V")}, X(scan::F10)},
+            {"cons25 Ins and PgDn", {B("\x1b[L\x1b[G")}, cat({X(scan::Ins), X(scan::PgDn)})},
+            {"cons25 Delete is DEL, Backspace ^H", {B("\x7f\x08")}, cat({X(scan::Del), {8}})},
+        },
+        cons25_keys);
+}
+
+TEST(KeyDecoder, WhatIsNoTerminalStringIsReadByTheBuiltInTable)
+{
+    const std::vector<Case> cases = {
+        {"other cursor forms", {B("\x1b[A\x1b[B\x1bOD")}, cat({X(scan::Up), X(scan::Down), X(scan::Left)})},
+        {"other function key forms", {B("\x1b[15~\x1b[[A")}, cat({X(scan::fkey(5)), X(scan::fkey(1))})},
+        {"Esc after the delay", {B("\x1b"), T, B("a")}, {27, 'a'}},
+        {"Alt+O after the delay", {B("\x1bO"), T}, U},
+        {"Alt+[ after the delay", {B("\x1b["), T}, U},
+        {"Alt+x", {B("\x1bx")}, U},
+        {"Alt with a terminal key", {B("\x1b\x1bOt\x1b\x1b[M")}, cat({U, U})},
+        {"Shift+F1 modified form", {B("\x1bO2P\x1b[1;2P")}, cat({U, U})},
+        {"Ctrl+Up", {B("\x1b[1;5A")}, U},
+        {"a cut-off start, then a terminal key", {B("\x1bO\x1bOt\x1b[\x1b[M")},
+         cat({U, X(scan::fkey(5)), U, X(scan::fkey(1))})},
+        {"Ctrl letters and text", {B("\x01\x0c" "a" "\xe2\x96\x91")}, {1, 12, 'a', 0xB0}},
+    };
+    std::vector<KeyString> both = vt100_keys;
+    both.insert(both.end(), cons25_keys.begin(), cons25_keys.end());
+    run(cases, both);
+}
+
+TEST(KeyDecoder, TerminalStringsThatCouldBeTypedOtherwiseAreNotTaken)
+{
+    const std::vector<KeyString> keys = {
+        {"\x0c", X(scan::Right)},     // a Ctrl+letter stays that letter
+        {"\x08", X(scan::Left)},      // as does Backspace
+        {"x", X(scan::Home)},          // and a plain character
+        {"\x1b", X(scan::End)},       // Esc alone stays Esc
+        {"", X(scan::PgUp)},
+        {"\x1b[Z", {}},               // no codes
+        {"\x1bOt", X(scan::fkey(5))},
+        {"\x1bOt", X(scan::fkey(6))},  // given twice: the first counts
+        {"\x1b" + std::string(KeyDecoder::max_sequence, 'a'), X(scan::Ins)},
+    };
+    run({
+            {"Ctrl+L, Backspace, x", {B("\x0c\x08x")}, {12, 8, 'x'}},
+            {"Esc", {B("\x1b"), T}, {27}},
+            {"a string with no codes", {B("\x1b[Z")}, U},
+            {"the first of two", {B("\x1bOt")}, X(scan::fkey(5))},
+            {"a string longer than any sequence", {B("\x1b" + std::string(KeyDecoder::max_sequence, 'a'))},
+             cat({U, std::vector<int>(KeyDecoder::max_sequence - 1, 'a')})},
+        },
+        keys);
 }
 
 TEST(KeyDecoder, PendingWhileAKeyIsHalfRead)
@@ -215,6 +322,12 @@ TEST(KeyDecoder, PendingWhileAKeyIsHalfRead)
     EXPECT_TRUE(d.pending());
     EXPECT_TRUE(d.timeout().empty());
     EXPECT_FALSE(d.pending());
+
+    KeyDecoder vt100(vt100_keys);
+    vt100.feed("\x1bO");
+    EXPECT_TRUE(vt100.pending());
+    EXPECT_EQ(vt100.timeout(), U);
+    EXPECT_FALSE(vt100.pending());
 }
 
 }  // namespace
