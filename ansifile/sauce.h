@@ -39,9 +39,12 @@ struct Sauce {
 // sound SAUCE record (a damaged or partial record is ignored).
 std::optional<Sauce> read_sauce(std::string_view file);
 
+// Bytes of the comment block and record as they stand at the end of a file.
+size_t sauce_bytes(const Sauce& s);
+
 // What follows the art in a saved file: Ctrl-Z, the comment block if any, and
 // the record with its file size (the art's bytes), width 80 and height brought
-// up to date.
+// up to date, the comment count made that of the block written.
 std::string sauce_tail(const Sauce& s, size_t art_bytes, int height);
 
 }  // namespace tap
