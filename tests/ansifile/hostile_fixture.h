@@ -3,7 +3,6 @@
 // the workspace as start-up leaves it with guard bytes where the loader must
 // not write, and the checks that a load left the workspace consistent.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -98,11 +97,21 @@ inline void expect_consistent()
 }
 
 // The peak resident size of this process so far, in bytes.
-inline long long peak_rss()
+// The process's resident memory in bytes: "VmRSS" now, "VmHWM" its peak.
+inline long long status_bytes(const char* key)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<long long>(usage.ru_maxrss) * 1024;
+    std::ifstream status("/proc/self/status");
+    const std::string prefix = std::string(key) + ":";
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(prefix, 0) == 0)
+            return std::stoll(line.substr(prefix.size())) * 1024;
+    return -1;
 }
+
+// Lowers the recorded peak to what is resident now, so the next peak read
+// belongs to what runs after it, not to an earlier test in this process.
+inline void reset_peak_rss() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+inline long long peak_rss() { return status_bytes("VmHWM"); }
 
 }  // namespace tap::test

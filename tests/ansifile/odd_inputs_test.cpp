@@ -19,8 +19,11 @@
 namespace tap::test {
 namespace {
 
-// What a load may grow the process by, whatever the file's size.
-constexpr long long memory_bound = 64ll << 20;
+// The size of the long-line file, and what a load may grow the process's
+// peak memory by: a quarter of that file (and of the other big inputs here),
+// so a loader that held the whole file, or grew with it, fails.
+constexpr int huge_megabytes = 16;
+constexpr long long memory_bound = (huge_megabytes << 20) / 4;
 
 // A run of cells in one attribute, and the SGR sequence that sets it.
 struct Segment {
@@ -65,7 +68,7 @@ const Unit unit_a = {{0x1E, "\x1b[0;1;33;44m", "Tapestrium" + std::string(20, ' 
 const Unit unit_b = {{0x0A, "\x1b[0;1;32;40m", "0123456789012345678901234567890123456789"},
                      {0x35, "\x1b[0;35;46m", std::string(39, '\xDC') + "!"}};
 
-// About 100 MB on one line: pairs of rows, written a megabyte at a time.
+// Megabytes on one line: pairs of rows, written a megabyte at a time.
 std::string make_huge_line(const HostileDir& dir)
 {
     const std::string pair = unit_bytes(unit_a) + unit_bytes(unit_b);
@@ -74,7 +77,7 @@ std::string make_huge_line(const HostileDir& dir)
         block += pair;
     const std::string name = dir.path("huge.ans");
     std::ofstream out(name, std::ios::binary);
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < huge_megabytes; ++i)
         out.write(block.data(), static_cast<std::streamsize>(block.size()));
     return name;
 }
@@ -197,7 +200,7 @@ struct OddInput {
 };
 
 const OddInput odd_inputs[] = {
-    {"HundredMegabytesWithoutALineFeed", make_huge_line, expect_huge_line},
+    {"MegabytesWithoutALineFeed", make_huge_line, expect_huge_line},
     {"RandomBinary", make_random, [] {}},
     {"NulBytes", make_nuls, expect_nuls},
     {"NothingButOpenSequences", make_open_sequences, expect_all_blank},
@@ -260,6 +263,7 @@ TEST_P(OddInputs, LoadWithoutBlockingInBoundedMemory)
     const std::string name = input.make(dir);
     startup_workspace();
 
+    reset_peak_rss();
     const long long before = peak_rss();
     if (std::filesystem::is_fifo(name)) {
         FifoRelease release(name);
