@@ -85,6 +85,8 @@ private:
     void wait_input(int timeout_ms);
     void read_input();
     void read_size();
+    bool too_small() const { return rows < page_rows || cols < page_cols; }
+    void take_keys();
     void paint();
 
     KeyDecoder decoder;
@@ -120,8 +122,12 @@ bool Terminal::open(std::string& error)
     read_size();
 
     const termios ours = our_modes(found_modes);
-    const std::string leave = capability("sgr0") + capability("cnorm") + capability("rmcup");
-    const std::string enter = capability("smcup") + capability("cnorm");
+    // Without an alternate screen our rows would stay under the shell's
+    // prompt: the screen is cleared instead of given back.
+    const std::string smcup = capability("smcup");
+    const std::string leave = capability("sgr0") + (smcup.empty() ? capability("clear") : std::string())
+                              + capability("cnorm") + capability("rmcup");
+    const std::string enter = smcup + capability("cnorm");
     sig::prepare(leave, enter, found_modes, ours);
     {
         sig::Hold hold;
@@ -191,7 +197,7 @@ void Terminal::wait_input(int timeout_ms)
     if (r == 0) {
         decoded.clear();
         decoder.timeout(decoded);
-        keys.insert(keys.end(), decoded.begin(), decoded.end());
+        take_keys();
         return;
     }
     if (fds[0].revents & POLLIN)
@@ -207,11 +213,25 @@ void Terminal::read_input()
     if (n > 0) {
         decoded.clear();
         decoder.feed(std::string_view(buf, static_cast<size_t>(n)), decoded);
-        keys.insert(keys.end(), decoded.begin(), decoded.end());
+        take_keys();
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         lost = true;
         sig::note_lost();
     }
+}
+
+// Keys typed while the page is not shown (the terminal is too small for it)
+// would act unseen: they are dropped with a bell instead.
+void Terminal::take_keys()
+{
+    if (decoded.empty())
+        return;
+    read_size();  // a resize may not have been serviced yet
+    if (too_small()) {
+        bell();
+        return;
+    }
+    keys.insert(keys.end(), decoded.begin(), decoded.end());
 }
 
 // Resizes and repaints asked for by signals; a waiting key read repaints at

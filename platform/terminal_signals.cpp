@@ -66,10 +66,12 @@ void wake()
     }
 }
 
-// Async-signal-safe: puts our screen and modes back after a suspension.
+// Async-signal-safe: puts our screen and modes on the terminal again. Also
+// when we never gave it back: after a SIGSTOP the shell may have put its own
+// modes there, and the screen may hold anything.
 void enter_now()
 {
-    if (!owned_flag.load() || active_flag.load())
+    if (!owned_flag.load())
         return;
     tcsetattr(STDIN_FILENO, TCSANOW, &our_modes);
     write_all(STDOUT_FILENO, enter_bytes, enter_len);
@@ -127,8 +129,10 @@ void on_tstp(int)
     sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
     raise(SIGTSTP);  // stops here; SIGCONT takes the terminal back
     sigaction(SIGTSTP, &ours, nullptr);
-    // An orphaned process group is not stopped: take the terminal back here.
-    enter_now();
+    // An orphaned process group is not stopped: take the terminal back here
+    // (a stop and SIGCONT have done it already).
+    if (!active_flag.load())
+        enter_now();
     repaint_flag.store(1);
     wake();
     errno = saved;

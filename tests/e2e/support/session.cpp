@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -226,6 +227,21 @@ void Session::hang_up() {
     master_ = -1;
     eof_ = true;
 }
+
+void Session::resize(int rows, int cols) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(cols);
+    ioctl(master_, TIOCSWINSZ, &size);
+}
+
+termios Session::tty_modes() const {
+    termios t{};
+    tcgetattr(master_, &t);
+    return t;
+}
+
+void Session::cook() { tcsetattr(master_, TCSANOW, &termios_before_); }
 
 // ---- keys
 

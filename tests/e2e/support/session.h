@@ -97,6 +97,16 @@ public:
     // Closes the terminal's side of the pty, as when the user's terminal
     // goes away; the screen is no longer read after this.
     void hang_up();
+    // The terminal's size as the program learns it (a SIGWINCH); the screen
+    // read back stays 80 x 25.
+    void resize(int rows, int cols);
+    // The pty's modes now; cook() puts back those it had before the program
+    // started, as a shell does when a job stops.
+    termios tty_modes() const;
+    void cook();
+    // Bytes that reach the terminal from elsewhere (another program writing
+    // to it, a message): the screen shows them as if the program had sent them.
+    void others_write(std::string_view bytes) { feed(bytes); }
 
     // The screen.
     std::string glyph(int row, int col) const;  // UTF-8; a blank cell is " "
