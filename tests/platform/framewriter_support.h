@@ -3,6 +3,7 @@
 // terminfo entry gives them, pages to show, and libvterm as the terminal that
 // the bytes are played on (the oracle: an emulator that is not ours).
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,6 +73,27 @@ inline void put(vscreen& p, int x, int y, std::string_view text, unsigned char a
         p[at] = static_cast<unsigned char>(ch);
         p[at + 1] = attr;
     }
+}
+
+// The editing screen: a blank workspace in bright white on black, the
+// status line in bright white on blue, the key bar in blue on light grey.
+inline vscreen editing_page()
+{
+    vscreen p = blank_page(0x0F);
+    put(p, 1, 24, std::string(80, ' '), 0x1F);
+    put(p, 1, 24, "Row:  1  Col:  1", 0x1F);
+    put(p, 1, 25, std::string(80, ' '), 0x71);
+    put(p, 1, 25, "1Help   2Symbol 3Color  4 UNDO  5SelCol 6SelBox 7MkBox  8UnBox  9HzLin  0VrLin", 0x71);
+    return p;
+}
+
+// A letter typed in overwrite mode: the cell, and the column on the status line.
+inline void type_letter(vscreen& p, int col)
+{
+    put(p, col, 1, std::string(1, static_cast<char>('a' + (col - 1) % 26)), 0x0F);
+    char number[16];
+    std::snprintf(number, sizeof number, "%3d", col + 1);
+    put(p, 14, 24, number, 0x1F);
 }
 
 // What a terminal cell shows: its glyph and look.
