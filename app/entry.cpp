@@ -21,7 +21,10 @@ void usage(std::FILE* to)
                "\n"
                "  -h, --help     show this help and exit\n"
                "      --version  show the version and exit\n"
-               "  --             end of options: the next argument is the file name\n",
+               "  --             end of options: the next argument is the file name\n"
+               "\n"
+               "F1 in the editor shows every key. The manual page (man tapestrium) describes\n"
+               "the keys, the files, the emergency save and the exit status.\n",
                to);
 }
 
