@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/canvasarms.h"
 #include "app/editor.h"
 #include "ioedc/boxpicker.h"
 #include "ioedc/pickers.h"
@@ -23,10 +24,10 @@ int defaultattrib = 15;
 namespace {
 
 // A snapshot buffer holding a copy of a whole grid; out of memory ends the run.
-std::vector<char> copygrid(const char* grid, const char* failure)
+std::vector<char> copygrid(const char* grid, size_t bytes, const char* failure)
 {
     try {
-        return std::vector<char>(grid, grid + grid_bytes);
+        return std::vector<char>(grid, grid + bytes);
     } catch (const std::bad_alloc&) {
         con::stdout_printf("%s", failure);
         std::exit(1);
@@ -39,8 +40,9 @@ void setup(Editor& e, int* px, int* py)
     insert = 0;
     for (int i = 0; i < e.lines; ++i)
         e.attrrow(i)[e.wid] = 0;
-    e.oldcolormap = copygrid(e.colormap, "Not enough memory to save color map.\n");
-    e.oldedscreen = copygrid(e.edscreen, "Not enough memory to save workspace.\n");
+    e.oldcolormap = copygrid(e.colormap, gridsize(e), "Not enough memory to save color map.\n");
+    e.oldedscreen = copygrid(e.edscreen, gridsize(e), "Not enough memory to save workspace.\n");
+    e.oldrows = e.lines;
     repaint(e);
     e.x = *px;
     e.y = *py;
@@ -61,16 +63,24 @@ void statusline(const Editor& e)
     con::textcolor(e.foreground);
     con::textbackground(e.background);
     con::gotoxy(1, 24);
-    con::cprintf("Row:%3d  Col:%3d%62s", e.y + 1, e.x + 1, "");
+    if (e.y < 999)
+        con::cprintf("Row:%3d  Col:%3d%62s", e.y + 1, e.x + 1, "");
+    else
+        con::cprintf("Row:%4d Col:%3d%62s", e.y + 1, e.x + 1, "");  // Col keeps its column
     con::gotoxy(24, 24);
     con::cprintf("%s", modetag(e));
+    if (e.canvas != nullptr)
+        canvasstatus(e);
     con::gotoxy(68, 24);
     con::cprintf("%s", colorsynch ? "<synch ON >" : "<synch OFF>");
 }
 
+// In canvas mode the row below the last is a new blank one, up to the limit.
 void rowdown(Editor& e)
 {
     if (e.y < e.lines - 1)
+        ++e.y;
+    else if (e.canvas != nullptr && resizecanvas(e, e.lines + 1))
         ++e.y;
     else
         beep();
@@ -99,9 +109,15 @@ void dispatch(Editor& e, int retcd)
     case unchanged: e.x = 0; rowdown(e); break;
     case up: rowup(e); break;
     case down: rowdown(e); break;
-    case top: e.y = 0; break;
-    case bottom: e.y = e.lines - 1; break;
-    case f1: do_help(); break;
+    case top:
+        if (e.canvas != nullptr) pageup(e); else e.y = 0;
+        break;
+    case bottom:
+        if (e.canvas != nullptr) pagedown(e); else e.y = e.lines - 1;
+        break;
+    case f1:
+        if (e.canvas != nullptr) do_canvas_help(); else do_help();
+        break;
     case f2: e.special = get_specchar(); break;
     case f3: paintarm(e); break;
     case f4: undo(e); break;
@@ -119,6 +135,12 @@ void dispatch(Editor& e, int retcd)
     case home: e.y = 0; e.x = 0; break;
     case ctrl_l: deposit(e); break;
     case ctrl_k: togglesynch(); break;
+    case first_row:
+    case last_row:
+    case alt_i:
+    case alt_s:
+        if (e.canvas != nullptr) canvasarm(e, retcd); else beep();
+        break;
     default: beep(); break;  // Esc, Left/Right at the row's ends, End, ^W, unknown codes
     }
 }
@@ -137,15 +159,42 @@ void leave(Editor& e, int savetrim, int* px, int* py)
     *py = e.y;
 }
 
+// The loop of both modes; in canvas mode the view follows the cursor first.
+void run(Editor& e, int* px, int* py)
+{
+    const int savetrim = trimblanks;
+    trimblanks = 0;
+    setup(e, px, py);
+    for (;;) {
+        if (e.canvas != nullptr)
+            follow(e);
+        statusline(e);
+        const int retcd = getstring(e.sx, e.screenrow(e.y), &e.x, e.rowptr(e.y), e.wid);
+        e.cutnote = false;
+        dispatch(e, retcd);
+        if (retcd == retcode::ctrl_w || retcd == retcode::end)
+            break;
+    }
+    leave(e, savetrim, px, py);
+}
+
 }  // namespace
+
+size_t gridsize(const Editor& e) { return e.canvas != nullptr ? e.canvas->text.size() : grid_bytes; }
 
 void snapshot(Editor& e)
 {
+    if (e.canvas != nullptr) {
+        e.oldedscreen.assign(e.canvas->text.begin(), e.canvas->text.end());
+        e.oldcolormap.assign(e.canvas->attrs.begin(), e.canvas->attrs.end());
+        e.oldrows = e.lines;
+        return;
+    }
     std::copy_n(e.edscreen, grid_bytes, e.oldedscreen.begin());
     std::copy_n(e.colormap, grid_bytes, e.oldcolormap.begin());
 }
 
-void repaint(const Editor& e) { redrawc(e.edscreen, e.colormap, e.sx, e.sy, e.wid, e.lines); }
+void repaint(const Editor& e) { redrawc(e.rowptr(e.top), e.attrrow(e.top), e.sx, e.sy, e.wid, e.view); }
 
 int edit(char* edscreen, char* colormap, int sx, int sy, int* px, int* py, int wid, int lines)
 {
@@ -156,17 +205,22 @@ int edit(char* edscreen, char* colormap, int sx, int sy, int* px, int* py, int w
     e.sy = sy;
     e.wid = wid;
     e.lines = lines;
-    const int savetrim = trimblanks;
-    trimblanks = 0;
-    setup(e, px, py);
-    for (;;) {
-        statusline(e);
-        const int retcd = getstring(e.sx, e.sy + e.y, &e.x, e.rowptr(e.y), e.wid);
-        dispatch(e, retcd);
-        if (retcd == retcode::ctrl_w || retcd == retcode::end)
-            break;
-    }
-    leave(e, savetrim, px, py);
+    e.view = lines;
+    run(e, px, py);
+    return 0;
+}
+
+int editcanvas(Canvas& c, int* px, int* py)
+{
+    Editor e;
+    e.canvas = &c;
+    e.cutnote = c.truncated;
+    const int savekeys = canvaskeys;
+    canvaskeys = 1;
+    showice(c);
+    regrid(e);
+    run(e, px, py);
+    canvaskeys = savekeys;
     return 0;
 }
 

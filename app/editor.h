@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "ansifile/canvas.h"
+
 namespace tap {
 
 extern int colorsynch;     // non-zero: row commands move the colours with the text
@@ -13,6 +15,11 @@ struct Editor {
     char* colormap = nullptr;  // the attribute grid, parallel to edscreen
     int sx = 1, sy = 1;        // screen column and row of workspace cell (0, 0)
     int wid = 80, lines = 22;  // characters per row, editable rows
+    Canvas* canvas = nullptr;  // canvas mode: the artwork the grids belong to
+    int top = 0;               // the row shown on screen row sy
+    int view = 22;             // rows shown, from screen row sy
+    int oldrows = 0;           // the canvas's height at the last text snapshot
+    bool cutnote = false;      // the load was cut short: said on the status line
 
     int x = 0, y = 0;           // cursor column and row
     int foreground = 15;        // working colours
@@ -27,9 +34,17 @@ struct Editor {
 
     char* rowptr(int r) const { return edscreen + r * (wid + 1); }
     char* attrrow(int r) const { return colormap + r * (wid + 1); }
+    int screenrow(int r) const { return sy + r - top; }
 };
 
 inline constexpr int grid_bytes = 2025;  // snapshots copy whole 25 x 81 grids
+
+// Bytes of each grid that snapshots, undo and zap cover: the whole workspace
+// grid, or every row of the canvas.
+size_t gridsize(const Editor& e);
+// Canvas mode: the canvas takes new_rows rows (within its bounds); the grids,
+// lines, the view and the cursor follow it. Returns false at a bound.
+bool resizecanvas(Editor& e, int new_rows);
 
 void snapshot(Editor& e);        // both grids into the undo copies
 void repaint(const Editor& e);   // redrawc over the editable rows

@@ -25,8 +25,11 @@ void moveattrs(Editor& e, int to, int from) { std::copy_n(e.attrrow(from), e.wid
 
 }  // namespace
 
+// In canvas mode the canvas also takes back its height of that moment.
 void undo(Editor& e)
 {
+    if (e.canvas != nullptr)
+        resizecanvas(e, e.oldrows);
     std::copy(e.oldcolormap.begin(), e.oldcolormap.end(), e.colormap);
     std::copy(e.oldedscreen.begin(), e.oldedscreen.end(), e.edscreen);
     repaint(e);
@@ -39,18 +42,27 @@ void deleterow(Editor& e)
     const int last = e.lines - 1;
     for (int i = e.y; i < last; ++i)
         movetext(e, i, i + 1);
-    copytext(e.rowptr(last), e.blank.c_str(), e.wid + 1);
-    if (colorsynch) {
+    if (colorsynch)
         for (int i = e.y; i < last; ++i)
             moveattrs(e, i, i + 1);
-        std::fill_n(e.attrrow(last), e.wid, static_cast<char>(15));
+    // A canvas taller than a screen loses its last row; a workspace, or a
+    // canvas of one screen, keeps it blank.
+    if (e.canvas != nullptr && resizecanvas(e, e.lines - 1)) {
+        repaint(e);
+        return;
     }
+    copytext(e.rowptr(last), e.blank.c_str(), e.wid + 1);
+    if (colorsynch)
+        std::fill_n(e.attrrow(last), e.wid, static_cast<char>(15));
     repaint(e);
 }
 
+// A canvas grows by the row that the split pushes below its end.
 void splitrow(Editor& e)
 {
     snapshot(e);
+    if (e.canvas != nullptr)
+        resizecanvas(e, e.lines + 1);
     for (int i = e.lines - 1; i > e.y; --i)
         movetext(e, i, i - 1);
     e.rowptr(e.y)[e.x] = '\0';
@@ -84,12 +96,13 @@ void zap(Editor& e)
     for (int i = 0; i < e.lines; ++i)
         copytext(e.rowptr(i), e.blank.c_str(), e.wid + 1);
     if (colorsynch) {
-        std::fill_n(e.colormap, grid_bytes, static_cast<char>(15));
+        std::fill_n(e.colormap, gridsize(e), static_cast<char>(15));
         for (int i = 0; i < e.lines; ++i)
             e.attrrow(i)[e.wid] = 0;
     }
     e.y = 1;
     e.x = 0;
+    e.top = 0;
     repaint(e);
 }
 
@@ -104,7 +117,7 @@ void deposit(Editor& e)
         return;
     }
     e.rowptr(e.y)[e.x] = ch;
-    sputchxy(e.sx + e.x, e.sy + e.y, ch);
+    sputchxy(e.sx + e.x, e.screenrow(e.y), ch);
     if (e.x < e.wid - 1)
         ++e.x;
 }

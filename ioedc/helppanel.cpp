@@ -5,16 +5,33 @@
 
 namespace tap {
 
-// The help page covers the whole screen, status line and key bar included.
-void do_help()
+namespace {
+
+// A help page covers the whole screen, status line and key bar included, until a key.
+void showpage(const PanelText& page)
 {
-    savescreen(1);
     panel_colors();
     bclear(0);
-    bwrite_panel(0, help_panel());
+    bwrite_panel(0, page);
     restorescreen(0);
     if (con::getch() == 0)
         con::getch();  // the scan code of an extended key
+}
+
+}  // namespace
+
+void do_help()
+{
+    savescreen(1);
+    showpage(help_panel());
+    restorescreen(1);
+}
+
+void do_canvas_help()
+{
+    savescreen(1);
+    showpage(help_panel());
+    showpage(canvas_help_panel());
     restorescreen(1);
 }
 

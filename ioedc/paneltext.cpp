@@ -146,4 +146,51 @@ const PanelText& help_panel()
     return panel;
 }
 
+const PanelText& canvas_help_panel()
+{
+    static const PanelText panel{5, 1, to_cp437({
+        "╔═════════════════════════════════════════════════════════════════════╗",
+        "║    Canvas Mode:                                                     ║",
+        "║                                                                     ║",
+        "║    The screen shows 22 rows of the canvas; the view follows the     ║",
+        "║    cursor. Every command acts on the whole canvas.                  ║",
+        "║                                                                     ║",
+        "║    Up/Down, ^e/^x - at the view's edge, scroll it by one row        ║",
+        "║    Down on the last row - add a blank row (up to 9999)              ║",
+        "║    PgUp/PgDn, ^r/^c - move cursor and view by 22 rows               ║",
+        "║    Home - go to the top left hand corner of the canvas              ║",
+        "║    ^qr/^qc - go to the first/last row of the canvas                 ║",
+        "║    ^y - delete a canvas row (the canvas gets shorter)               ║",
+        "║    ^n - insert line after this character (the canvas grows)         ║",
+        "║    ^z - blank the entire canvas                                     ║",
+        "║    F3, F7, F8 - the corners may be in different views               ║",
+        "║    F9/F10 - lines run to the canvas's right/bottom edge             ║",
+        "║    F4 - UNDO over the whole canvas                                  ║",
+        "║    Alt-I - toggle iCE colors (blink bit = bright background)        ║",
+        "║    Alt-S - edit the SAUCE title, author and group                   ║",
+        "║    End, ^w - save the canvas, exit                                  ║",
+        "║                                                                     ║",
+        "║                                                                     ║",
+        "╚═════════════════════════════════════════════════════════════════════╝",
+        "Press any key to continue editing...",
+    })};
+    return panel;
+}
+
+const PanelText& sauce_panel()
+{
+    static const PanelText panel{10, 8, to_cp437({
+        "╔══════════════════════════════════════════════════════════╗",
+        "║  SAUCE Record:                                           ║",
+        "║                                                          ║",
+        "║  Title:                                                  ║",
+        "║  Author:                                                 ║",
+        "║  Group:                                                  ║",
+        "║                                                          ║",
+        "║  Enter/Down - next field  Up - previous  Esc - cancel    ║",
+        "╚══════════════════════════════════════════════════════════╝",
+    })};
+    return panel;
+}
+
 }  // namespace tap

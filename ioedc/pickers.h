@@ -7,5 +7,6 @@ namespace tap {
 int get_specchar();  // a character code, 0-255
 int get_color();     // an attribute, 1-255
 void do_help();
+void do_canvas_help();  // the help page, then a page of canvas mode's keys
 
 }  // namespace tap

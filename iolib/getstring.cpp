@@ -41,6 +41,8 @@ Extended extended_key(int scan_code)
     case scan::PgDn: return {Extended::control, 3};    // ^C
     case scan::Ins: return {Extended::control, 22};    // ^V
     case scan::Del: return {Extended::control, 7};     // ^G
+    case scan::AltI: return canvaskeys ? Extended{Extended::ends, retcode::alt_i} : Extended{Extended::ignored, 0};
+    case scan::AltS: return canvaskeys ? Extended{Extended::ends, retcode::alt_s} : Extended{Extended::ignored, 0};
     default: return {Extended::ignored, 0};
     }
 }
@@ -113,9 +115,9 @@ int quick_command(Field& f)
     case 4: f.n = field::end_of_text(f.st, f.len); return keep_editing;
     case 'S': f.n = field::start_of_text(f.st, f.len); return keep_editing;
     case 'R':
-    case 12: return retcode::top;
+    case 12: return canvaskeys ? retcode::first_row : retcode::top;
     case 'C':
-    case 3: return retcode::bottom;
+    case 3: return canvaskeys ? retcode::last_row : retcode::bottom;
     case 0:  // an extended key is no second key: read it whole so its scan code is not typed
         con::getch();
         con::bell();

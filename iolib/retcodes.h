@@ -36,6 +36,12 @@ enum Code : int {
     ctrl_l = 27,  // ^L
     ctrl_k = 28,  // ^K
     last = ctrl_k,
+    // Only while canvaskeys is set; without it these keys are ignored, or (^Q R,
+    // ^Q C) end the field as top and bottom.
+    alt_i = 29,      // Alt-I
+    alt_s = 30,      // Alt-S
+    first_row = 31,  // ^Q R
+    last_row = 32,   // ^Q C
 };
 
 // The code that function key n (1 to 10) ends a field with.

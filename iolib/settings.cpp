@@ -14,6 +14,7 @@ struct Initial {
     int trimblanks = 0;
     int colons = 0;
     int nobeep = 0;
+    int canvaskeys = 0;
 };
 constexpr Initial initial;
 
@@ -27,6 +28,7 @@ int coly = initial.coly;
 int trimblanks = initial.trimblanks;
 int colons = initial.colons;
 int nobeep = initial.nobeep;
+int canvaskeys = initial.canvaskeys;
 
 void reset_settings()
 {
@@ -38,6 +40,7 @@ void reset_settings()
     trimblanks = initial.trimblanks;
     colons = initial.colons;
     nobeep = initial.nobeep;
+    canvaskeys = initial.canvaskeys;
 }
 
 }  // namespace tap

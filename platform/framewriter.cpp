@@ -48,6 +48,8 @@ FrameWriter::FrameWriter(TermCodes codes, ColorDepth depth) : codes_(std::move(c
         styles_[a] = attr_style(static_cast<unsigned char>(a), depth);
     for (int b = 0; b < 16; ++b)
         styles_[256 + b] = border_style(b, depth);
+    for (int a = 0x80; a < 256; ++a)
+        styles_[bright_looks + a - 0x80] = bright_background_style(static_cast<unsigned char>(a), depth);
     for (int l = 0; l < looks; ++l)
         look_class_[l] = static_cast<int>(std::find(styles_.begin(), styles_.end(), styles_[l]) - styles_.begin());
     std::array<char32_t, 256> code{};
@@ -90,13 +92,18 @@ void FrameWriter::write(const Frame& next, std::string& out)
     runs_.clear();
     body_.clear();
     constexpr int row_bytes = page_cols * 2;
+    const bool same_looks = next.bright_backgrounds == bright_;
+    bright_ = next.bright_backgrounds;
     for (int r = 0; r < (all ? rows_ : page_rows); ++r) {
         if (r < page_rows) {
             const auto* bytes = next.page.data() + r * row_bytes;
-            if (!all && std::equal(bytes, bytes + row_bytes, page_.data() + r * row_bytes))
+            if (!all && same_looks && std::equal(bytes, bytes + row_bytes, page_.data() + r * row_bytes))
                 continue;  // as the terminal shows it already
-            for (int x = 0; x < page_cols; ++x)
-                want(r, x) = static_cast<Cell>(glyph_class_[bytes[2 * x]] | look_class_[bytes[2 * x + 1]] << 8);
+            for (int x = 0; x < page_cols; ++x) {
+                const int attr = bytes[2 * x + 1];
+                const int look = bright_ && attr >= 0x80 ? bright_looks + attr - 0x80 : attr;
+                want(r, x) = static_cast<Cell>(glyph_class_[bytes[2 * x]] | look_class_[look] << 8);
+            }
         }
         find_runs(r, all ? cols_ : page_cols);
     }

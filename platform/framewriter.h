@@ -53,6 +53,7 @@ struct Frame {
     int border = 0;  // PC colour 0-15 around the page
     int rows = page_rows;  // the terminal's size
     int cols = page_cols;
+    bool bright_backgrounds = false;  // attribute bit 7: a bright background, not blink
 };
 
 class FrameWriter {
@@ -74,7 +75,8 @@ private:
     // map to the same colours).
     using Cell = std::uint32_t;
     static constexpr Cell unknown = 0xFFFFFFFF;
-    static constexpr int looks = 256 + 16;  // attributes, then border colours
+    static constexpr int looks = 256 + 16 + 128;  // attributes, border colours, bright backgrounds
+    static constexpr int bright_looks = 256 + 16;  // attributes 0x80-0xFF with a bright background
     struct Pos {
         int row = -1;  // -1: not known (also just after the last column)
         int col = 0;
@@ -131,6 +133,7 @@ private:
     std::vector<short> sgr_costs_;              // (from + 1) * looks + to; -1: not yet known
 
     int rows_ = 0, cols_ = 0, border_ = -1;
+    bool bright_ = false;  // what bit 7 showed as in the last frame
     bool valid_ = false;    // shown_ is what the terminal shows
     bool message_ = false;  // the small-terminal message is up, for rows_ x cols_
     std::vector<Cell> shown_, want_;

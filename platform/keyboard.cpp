@@ -115,6 +115,16 @@ bool takes_terminal_string(const std::string& bytes)
     return escape_string || bytes == "\x7f";
 }
 
+// Alt with a letter that has a command: the PC keyboard's code for it.
+int alt_letter(unsigned char b)
+{
+    switch (b) {
+    case 'i': case 'I': return scan::AltI;
+    case 's': case 'S': return scan::AltS;
+    default: return scan::Unbound;
+    }
+}
+
 }  // namespace
 
 KeyDecoder::KeyDecoder(std::vector<KeyString> keys)
@@ -254,6 +264,9 @@ void KeyDecoder::step(unsigned char b, std::vector<int>& out)
         } else if (b >= 0xC2 && b <= 0xF4) {
             alt = true;  // Alt with a non-ASCII character: read it whole
             start_utf8(b);
+        } else if (const int scan = alt_letter(b); scan != scan::Unbound) {
+            extended(out, scan);
+            reset();
         } else {
             unbound(out);  // Alt+key
             reset();

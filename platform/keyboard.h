@@ -11,7 +11,8 @@
 // An extended key comes out as 0 then its scan code. Keys the PC keyboard map
 // has no code for here (Alt combinations, F11, F12, modified cursor and
 // function keys, keypad 5, mouse and focus reports, paste markers, unknown
-// sequences) come out as 0, scan::Unbound.
+// sequences) come out as 0, scan::Unbound; of the Alt letters only Alt-I and
+// Alt-S have their PC codes (scan::AltI, scan::AltS).
 #include <string>
 #include <string_view>
 #include <vector>

@@ -15,6 +15,8 @@ inline constexpr int Down = 0x50;
 inline constexpr int PgDn = 0x51;
 inline constexpr int Ins = 0x52;
 inline constexpr int Del = 0x53;
+inline constexpr int AltI = 0x17;  // the PC's Alt+letter codes, for the two letters bound
+inline constexpr int AltS = 0x1F;
 // Any scan code outside the ones above is an unbound key; this one stands for
 // keys the PC keyboard has no code for here (Alt combinations, F11, mouse...).
 inline constexpr int Unbound = 0x85;

@@ -85,6 +85,13 @@ CellStyle attr_style(unsigned char attr, ColorDepth depth)
     return s;
 }
 
+CellStyle bright_background_style(unsigned char attr, ColorDepth depth)
+{
+    CellStyle s = attr_style(attr & 0x7F, depth);
+    s.bg = terminal_color((attr >> 4) & 0x0F, depth);
+    return s;
+}
+
 CellStyle border_style(int color, ColorDepth depth)
 {
     CellStyle s;

@@ -26,6 +26,8 @@ struct CellStyle {
 
 // Bits 0-3 foreground, bits 4-6 background, bit 7 blink.
 CellStyle attr_style(unsigned char attr, ColorDepth depth);
+// The same with bit 7 as the bright bit of the background (iCE colours).
+CellStyle bright_background_style(unsigned char attr, ColorDepth depth);
 // The area outside the page: a background of PC colour 0-15.
 CellStyle border_style(int color, ColorDepth depth);
 

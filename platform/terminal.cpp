@@ -274,7 +274,7 @@ void Terminal::paint()
 {
     const auto& con = con::state();
     frame.clear();
-    writer->write({videopage(), con.x, con.y, true, border_color(), rows, cols}, frame);
+    writer->write({videopage(), con.x, con.y, true, border_color(), rows, cols, bright_backgrounds()}, frame);
     if (frame.empty())
         return;
     sig::Hold hold;

@@ -5,12 +5,15 @@ namespace tap {
 namespace {
 vscreen page{};
 int border = 0;
+bool bright = false;
 }  // namespace
 
 vscreen& videopage() { return page; }
 
 int border_color() { return border; }
 void set_border_color(int color) { border = color & 0x0F; }
+bool bright_backgrounds() { return bright; }
+void set_bright_backgrounds(bool on) { bright = on; }
 
 }  // namespace tap
 

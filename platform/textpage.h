@@ -22,6 +22,11 @@ constexpr int cell_offset(int x, int y) { return ((y - 1) * page_cols + (x - 1))
 int border_color();
 void set_border_color(int color);
 
+// What attribute bit 7 shows as: blink (false, the PC's default), or a bright
+// background (true, the adapter's blink switched off, as iCE colours need).
+bool bright_backgrounds();
+void set_bright_backgrounds(bool on);
+
 }  // namespace tap
 
 namespace tap {

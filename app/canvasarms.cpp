@@ -1,0 +1,107 @@
+#include "app/canvasarms.h"
+
+#include <algorithm>
+
+#include "iolib/redraw.h"
+#include "iolib/retcodes.h"
+#include "platform/console.h"
+#include "platform/textpage.h"
+
+namespace tap {
+
+namespace {
+
+void pointgrids(Editor& e)
+{
+    e.edscreen = e.canvas->text.data();
+    e.colormap = e.canvas->attrs.data();
+    e.lines = e.canvas->rows;
+}
+
+}  // namespace
+
+void regrid(Editor& e)
+{
+    pointgrids(e);
+    e.view = std::min(e.view, e.lines);
+    e.top = std::clamp(e.top, 0, e.lines - e.view);
+    e.y = std::clamp(e.y, 0, e.lines - 1);
+}
+
+bool resizecanvas(Editor& e, int new_rows)
+{
+    if (new_rows < canvas_min_rows || new_rows > canvas_max_rows)
+        return false;
+    e.canvas->resize(new_rows);
+    regrid(e);
+    return true;
+}
+
+void follow(Editor& e)
+{
+    int top = e.top;
+    if (e.y < top)
+        top = e.y;
+    else if (e.y >= top + e.view)
+        top = e.y - e.view + 1;
+    top = std::clamp(top, 0, e.lines - e.view);
+    if (top == e.top)
+        return;
+    e.top = top;
+    repaint(e);
+}
+
+// Both keep the cursor's place in the view where they can; at the canvas's
+// ends the view stops and the cursor goes on to the first or last row.
+void pageup(Editor& e)
+{
+    e.y = std::max(0, e.y - e.view);
+    e.top = std::max(0, e.top - e.view);
+    repaint(e);
+}
+
+void pagedown(Editor& e)
+{
+    e.y = std::min(e.lines - 1, e.y + e.view);
+    e.top = std::min(e.lines - e.view, e.top + e.view);
+    repaint(e);
+}
+
+void canvasstatus(const Editor& e)
+{
+    con::gotoxy(43, 24);
+    con::cprintf("of %d", e.lines);
+    if (e.cutnote) {
+        con::gotoxy(51, 24);
+        con::cprintf("cut at %d rows", canvas_max_rows);
+    }
+}
+
+void showice(const Canvas& c) { set_bright_backgrounds(c.sauce.has_value() && c.sauce->ice()); }
+
+// iCE colours are a flag of the SAUCE record: turning them on gives a file
+// without one a new record, so the choice is saved with the art.
+void toggleice(Canvas& c)
+{
+    const bool on = !(c.sauce.has_value() && c.sauce->ice());
+    if (!c.sauce.has_value()) {
+        if (!on)
+            return;
+        c.sauce = Sauce::blank();
+    }
+    c.sauce->set_ice(on);
+    showice(c);
+}
+
+void canvasarm(Editor& e, int retcd)
+{
+    switch (retcd) {
+    case retcode::first_row: e.y = 0; break;
+    case retcode::last_row: e.y = e.lines - 1; break;
+    case retcode::alt_i: toggleice(*e.canvas); break;
+    case retcode::alt_s: saucepanel(*e.canvas); break;
+    default: break;
+    }
+}
+
+}  // namespace tap

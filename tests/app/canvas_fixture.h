@@ -1,0 +1,96 @@
+#pragma once
+// Runs the editing loop over a canvas with a key script; End is appended.
+// Every canvas row starts as a labelled row ("R0042" and letters) in an
+// attribute of its own, so moved rows and colours are easy to tell apart.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "ansifile/canvas.h"
+#include "app/edit.h"
+#include "app/editor.h"
+#include "app/startup.h"
+#include "ioedc/boxchars.h"
+#include "iolib/pagebuf.h"
+#include "iolib/settings.h"
+#include "platform/keycodes.h"
+#include "platform/textpage.h"
+#include "tests/support/page.h"
+#include "tests/support/scripted_host.h"
+
+namespace tap::test {
+
+class CanvasLoop : public ::testing::Test {
+public:
+    ScriptedHost keys;
+    Canvas c;
+    int xp = 0;
+    int yp = 0;
+
+    void SetUp() override
+    {
+        clear_page();
+        reset_settings();
+        reset_pagebufs();
+        startup_settings();
+        colorsynch = 0;
+        box = &single;
+        set_bright_backgrounds(false);
+        labelled(60);
+        xp = 0;  // SetUp runs again for each case of a table
+        yp = 0;
+        keys.tones.clear();
+        keys.before_read = nullptr;
+    }
+    void TearDown() override { set_bright_backgrounds(false); }
+
+    void labelled(int rows)
+    {
+        c = blank_canvas(rows);
+        for (int r = 0; r < rows; ++r) {
+            const std::string t = label(r);
+            t.copy(c.textrow(r), t.size());
+            for (int col = 0; col < 80; ++col)
+                c.attrrow(r)[col] = static_cast<char>(r % 200 + 1);
+        }
+    }
+    static std::string label(int r)
+    {
+        std::array<char, 8> head{};
+        std::snprintf(head.data(), head.size(), "R%04d", r);
+        std::string t = head.data();
+        while (t.size() < 80)
+            t.push_back(static_cast<char>('a' + (r + t.size()) % 26));
+        return t;
+    }
+
+    // Runs the loop to the End key; returns the beeps of the script's own keys.
+    int run()
+    {
+        keys.ext(scan::End);
+        editcanvas(c, &xp, &yp);
+        EXPECT_EQ(keys.keys_left(), 0u) << "the loop ended before the script did";
+        return keys.beeps() - 1;  // End itself beeps once
+    }
+
+    // The canvas row shown on screen row 1 once the loop has ended.
+    int toprow() const
+    {
+        const std::string r = page_text(1, 1, 5);
+        return r[0] == 'R' ? std::stoi(r.substr(1)) : -1;
+    }
+
+    void down(int n) { for (int i = 0; i < n; ++i) keys.ext(scan::Down); }
+    void up(int n) { for (int i = 0; i < n; ++i) keys.ext(scan::Up); }
+    void right(int n) { for (int i = 0; i < n; ++i) keys.ext(scan::Right); }
+    void quick(char second) { keys.ctrl('q').key(second); }
+
+    std::string text(int r) { return std::string(c.textrow(r)); }
+    unsigned char attr(int r, int col) { return static_cast<unsigned char>(c.attrrow(r)[col]); }
+    unsigned char ch(int r, int col) { return static_cast<unsigned char>(c.textrow(r)[col]); }
+    static std::string padded(const std::string& t) { return t + std::string(80 - t.size(), ' '); }
+};
+
+}  // namespace tap::test
