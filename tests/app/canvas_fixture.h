@@ -89,7 +89,7 @@ public:
 
     std::string text(int r) { return std::string(c.textrow(r)); }
     unsigned char attr(int r, int col) { return static_cast<unsigned char>(c.attrrow(r)[col]); }
-    unsigned char ch(int r, int col) { return static_cast<unsigned char>(c.textrow(r)[col]); }
+    char ch(int r, int col) { return c.textrow(r)[col]; }
     static std::string padded(const std::string& t) { return t + std::string(80 - t.size(), ' '); }
 };
 

@@ -93,6 +93,19 @@ TEST(KeyDecoder, EscapeAndAlt)
     });
 }
 
+TEST(KeyDecoder, AltLettersWithACommand)
+{
+    const std::vector<int> I = {0, scan::AltI};
+    const std::vector<int> S = {0, scan::AltS};
+    run({
+        {"Alt+i", {B("\x1b" "i")}, I},
+        {"Alt+I", {B("\x1b" "I")}, I},
+        {"Alt+s", {B("\x1b" "s")}, S},
+        {"Alt+S then a letter", {B("\x1b" "S" "x")}, cat({S, {'x'}})},
+        {"Alt+j stays unbound", {B("\x1b" "j")}, U},
+    });
+}
+
 TEST(KeyDecoder, FunctionKeys)
 {
     run({

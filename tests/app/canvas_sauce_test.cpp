@@ -1,0 +1,121 @@
+// Canvas mode's own keys: Alt-I (iCE colours and the SAUCE flag), Alt-S (the
+// SAUCE panel), and the help's page of canvas keys. In the default mode the
+// same keys do nothing.
+#include "tests/app/canvas_fixture.h"
+#include "tests/app/edit_fixture.h"
+
+namespace tap::test {
+namespace {
+
+using CanvasKeys = CanvasLoop;
+
+void alt(ScriptedHost& k, int scan_code) { k.ext(scan_code); }
+
+TEST_F(CanvasKeys, AltITogglesBrightBackgroundsAndTheSauceFlag)
+{
+    std::vector<bool> shown;
+    keys.before_read = [&](int) { shown.push_back(bright_backgrounds()); };
+    alt(keys, scan::AltI);
+    EXPECT_EQ(run(), 0);
+    ASSERT_TRUE(c.sauce.has_value());  // a file without a record gets one
+    EXPECT_TRUE(c.sauce->ice());
+    EXPECT_TRUE(bright_backgrounds());
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_FALSE(shown[0]);
+    EXPECT_TRUE(shown[2]);
+
+    SetUp();
+    c.sauce = Sauce::blank();
+    c.sauce->set_ice(true);
+    c.sauce->set_title("kept");
+    keys.before_read = [&](int n) {
+        if (n == 0) {
+            EXPECT_TRUE(bright_backgrounds());  // shown from the start as the flag says
+        }
+    };
+    alt(keys, scan::AltI);
+    run();
+    EXPECT_FALSE(c.sauce->ice());
+    EXPECT_FALSE(bright_backgrounds());
+    EXPECT_EQ(c.sauce->title(), "kept");
+}
+
+TEST_F(CanvasKeys, AltSEditsTitleAuthorAndGroup)
+{
+    std::string panel_title_row;
+    alt(keys, scan::AltS);
+    keys.before_read = [&](int n) {
+        if (n == 2) {
+            panel_title_row = page_text(13, 11, 6);
+        }
+    };
+    keys.type("Night City").enter().type("someone").enter().type("crew").enter();
+    run();
+    ASSERT_TRUE(c.sauce.has_value());
+    EXPECT_EQ(c.sauce->title(), "Night City");
+    EXPECT_EQ(c.sauce->author(), "someone");
+    EXPECT_EQ(c.sauce->group(), "crew");
+    EXPECT_EQ(panel_title_row, "Title:");
+    EXPECT_EQ(page_row(11), label(10));  // the canvas is back when the panel closes
+    for (int r = 0; r < 60; ++r)
+        ASSERT_EQ(text(r), label(r)) << r;
+}
+
+TEST_F(CanvasKeys, AltSShowsTheRecordAndUpGoesBack)
+{
+    c.sauce = Sauce::blank();
+    c.sauce->set_title("Old title");
+    c.sauce->set_author("Old author");
+    std::string shown_author;
+    keys.before_read = [&](int n) {
+        if (n == 2) {
+            shown_author = page_text(21, 12, 10);
+        }
+    };
+    alt(keys, scan::AltS);
+    keys.enter().ext(scan::Up).type("New").enter().enter().enter();
+    run();
+    EXPECT_EQ(shown_author, "Old author");
+    EXPECT_EQ(c.sauce->title(), "New title");  // typed over "Old" in overwrite mode
+    EXPECT_EQ(c.sauce->author(), "Old author");
+}
+
+TEST_F(CanvasKeys, AltSLeftWithEscOrEmptyChangesNothing)
+{
+    alt(keys, scan::AltS);
+    keys.enter().enter().enter();  // nothing filled in
+    alt(keys, scan::AltS);
+    keys.type("x").esc();
+    run();
+    EXPECT_FALSE(c.sauce.has_value());
+}
+
+TEST_F(CanvasKeys, HelpShowsASecondPageOfCanvasKeys)
+{
+    std::vector<std::string> pages;
+    keys.before_read = [&](int n) {
+        if (n == 2 || n == 3) {
+            pages.push_back(page_row(2));
+        }
+    };
+    keys.fkey(1).key(' ').key(' ');
+    run();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_NE(pages[0].find("Cursor Movement:"), std::string::npos);
+    EXPECT_NE(pages[1].find("Canvas Mode:"), std::string::npos);
+    EXPECT_EQ(page_row(2), label(1));
+}
+
+using DefaultModeKeys = EditLoop;
+
+TEST_F(DefaultModeKeys, CanvasKeysAreUnboundOutsideCanvasMode)
+{
+    settext(0, "abc");
+    keys.ext(scan::AltI).ext(scan::AltS).type("x");
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(text(0), padded("xbc"));
+    EXPECT_FALSE(bright_backgrounds());
+}
+
+}  // namespace
+}  // namespace tap::test

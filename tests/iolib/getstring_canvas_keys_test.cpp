@@ -1,0 +1,52 @@
+// The keys that end a field only while canvaskeys is set, and what they do
+// without it.
+#include "iolib/retcodes.h"
+#include "platform/keycodes.h"
+#include "tests/iolib/fixture.h"
+
+namespace tap::test {
+namespace {
+
+using namespace retcode;
+
+struct KeyCase {
+    const char* name;
+    Keys keys;
+    int with;     // the exit code with canvaskeys set
+    int without;  // and without it (-1: the key is ignored; Enter ends the field)
+};
+
+TEST_F(IolibTest, CanvasKeysEndTheFieldOnlyWhenSet)
+{
+    const KeyCase cases[] = {
+        {"Alt-I", {0, scan::AltI}, alt_i, -1},
+        {"Alt-S", {0, scan::AltS}, alt_s, -1},
+        {"^Q R", {17, 'R'}, first_row, top},
+        {"^Q r", {17, 'r'}, first_row, top},
+        {"^Q ^L", {17, 12}, first_row, top},
+        {"^Q C", {17, 'C'}, last_row, bottom},
+        {"^Q ^C", {17, 3}, last_row, bottom},
+        {"^R stays PgUp's code", {18}, top, top},
+        {"PgDn stays its code", {0, scan::PgDn}, bottom, bottom},
+    };
+    for (const KeyCase& k : cases) {
+        for (const int on : {1, 0}) {
+            SCOPED_TRACE(std::string(k.name) + (on ? " set" : " not set"));
+            canvaskeys = on;
+            Keys script_keys = k.keys;
+            script_keys.push_back(13);
+            script(script_keys);
+            const FieldRun r = run_field("abcde", 2, 5);
+            const int expected = on ? k.with : k.without;
+            EXPECT_EQ(r.code, expected < 0 ? unchanged : expected);
+            EXPECT_EQ(r.text, "abcde");
+            EXPECT_EQ(keys.keys_left(), expected < 0 ? 0u : 1u);
+            while (keys.keys_left() > 0)
+                keys.readkey();
+        }
+    }
+    canvaskeys = 0;
+}
+
+}  // namespace
+}  // namespace tap::test
