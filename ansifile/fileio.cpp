@@ -3,9 +3,37 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <cstdlib>
 
 namespace tap {
+
+namespace {
+
+#ifdef TAP_TEST_HOOKS
+// Test builds only: the signal numbers listed (separated by commas) in
+// TAPESTRIUM_TEST_SIGNALS_AT_SYNC arrive at the first file sync of the run,
+// as if sent from outside at that very moment.
+void test_signals_at_sync()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const char* list = std::getenv("TAPESTRIUM_TEST_SIGNALS_AT_SYNC");
+    while (list != nullptr && *list != '\0') {
+        char* end = nullptr;
+        const long signo = std::strtol(list, &end, 10);
+        if (end == list)
+            break;
+        kill(getpid(), static_cast<int>(signo));
+        list = *end == ',' ? end + 1 : end;
+    }
+}
+#endif
+
+}  // namespace
 
 IgnoreFileSizeSignal::IgnoreFileSizeSignal()
 {
@@ -16,6 +44,25 @@ IgnoreFileSizeSignal::IgnoreFileSizeSignal()
 }
 
 IgnoreFileSizeSignal::~IgnoreFileSizeSignal() { sigaction(SIGXFSZ, &saved, nullptr); }
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+int FileDescriptor::close()
+{
+    if (fd_ < 0)
+        return 0;
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result != 0 && errno != EINTR ? errno : 0;
+}
 
 int write_all(int fd, std::string_view bytes)
 {
@@ -32,6 +79,33 @@ int write_all(int fd, std::string_view bytes)
     return 0;
 }
 
+bool read_all(int fd, std::string& bytes)
+{
+    bytes.clear();
+    std::array<char, 65536> chunk;
+    for (off_t at = 0;;) {
+        const ssize_t n = pread(fd, chunk.data(), chunk.size(), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        bytes.append(chunk.data(), static_cast<size_t>(n));
+        at += n;
+    }
+}
+
+int sync_file(int fd)
+{
+#ifdef TAP_TEST_HOOKS
+    test_signals_at_sync();
+#endif
+    if (fsync(fd) != 0 && errno != EINVAL)
+        return errno;
+    return 0;
+}
+
 std::string directory_of(const std::string& path)
 {
     const auto slash = path.rfind('/');
@@ -40,13 +114,17 @@ std::string directory_of(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string temporary_directory()
+{
+    const char* dir = std::getenv("TMPDIR");
+    return dir != nullptr && *dir != '\0' ? dir : "/tmp";
+}
+
 void sync_directory(const std::string& dir)
 {
-    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    fsync(fd);
-    close(fd);
+    const FileDescriptor fd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd)
+        fsync(fd.get());
 }
 
 }  // namespace tap

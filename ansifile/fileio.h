@@ -19,11 +19,41 @@ private:
     struct sigaction saved {};
 };
 
+// An open file descriptor, closed when the object goes.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    ~FileDescriptor() { close(); }
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    // Closes now: 0, or the errno of close (an interrupted close counts as
+    // done, as the descriptor is gone either way).
+    int close();
+
+private:
+    int fd_;
+};
+
 // Every byte to fd: 0, or the errno of the write that failed.
 int write_all(int fd, std::string_view bytes);
 
+// Every byte of fd from offset 0, or false when a read fails.
+bool read_all(int fd, std::string& bytes);
+
+// Puts fd's bytes on disk: 0, or the errno. A file system that cannot sync
+// (EINVAL) holds the bytes all the same and counts as synced.
+int sync_file(int fd);
+
 // The directory part of a path ("." for a bare name).
 std::string directory_of(const std::string& path);
+
+// The temporary directory: $TMPDIR when set and not empty, else /tmp.
+std::string temporary_directory();
 
 // Puts a new or renamed entry of dir on disk; a failure does not undo it.
 void sync_directory(const std::string& dir);
