@@ -1,7 +1,9 @@
 #pragma once
-// Replacing a file without ever losing it: the bytes go to a new file in the
-// same directory, which takes the old one's place only once it is complete
-// and on disk.
+// Replacing a file without ever losing it, and only where the user may write
+// it: the bytes go to a new file in the same directory, which takes the old
+// one's place only once it is complete and on disk; where a new file cannot
+// stand in for the old one, the old one is written in place, with a checked
+// copy of it kept until the new bytes are safely there.
 #include <string>
 #include <string_view>
 
@@ -9,17 +11,32 @@ namespace tap {
 
 enum class WriteResult {
     written,
-    cant_create,  // nothing was created: no such directory, no access, not a regular file
-    cant_write,   // creating worked, writing or replacing did not
+    cant_create,  // nothing was touched: no such directory, no right to write, not a regular file
+    cant_write,   // writing or replacing failed; the old file is as it was
 };
 
-// Writes bytes as the file at path. A temporary file in the target's
-// directory gets every byte (each write checked), is synced and closed, and
-// is then renamed over the target. The target keeps its permission bits (and
-// owner, where allowed); a new file gets 0666 less the umask. A symbolic link
-// is followed: the file it points to is replaced and the link stays. A target
-// that exists but is not a regular file is refused. On any failure the
-// temporary file is removed and the old file is left as it was.
+// Writes bytes as the file at path.
+// - A new file is made whole under a temporary name in its directory, then
+//   named; it gets 0666 less the umask.
+// - An existing file is replaced only when opening it for writing is allowed
+//   (the kernel decides, so root keeps root's rights); else cant_create and
+//   nothing changes. It keeps its permission bits, owner and group.
+// - A file with one name is replaced by a new file renamed over it. A file
+//   with more than one name (hard links), or whose owner or group a new file
+//   could not take, or in a directory that refuses a new file, is written in
+//   place, so every name and its owner stay: first a copy of the old bytes is
+//   written beside it (or in the temporary directory, $TMPDIR or /tmp, when
+//   its directory refuses) and read back; the old bytes are put back from it
+//   if writing fails; it is removed once the file holds either the new bytes
+//   or the old ones again.
+// - A symbolic link is followed (the file it points to is written and the
+//   link stays), except in a directory that is sticky and writable by all
+//   (as /tmp), where only a link of the user's own or of the directory's
+//   owner is followed; another gives cant_create.
+// - A target that exists but is not a regular file gives cant_create.
 WriteResult write_file_safely(const std::string& path, std::string_view bytes);
+
+// The path of the last file write_file_safely wrote, or "" when none was.
+const std::string& last_written_file();
 
 }  // namespace tap
