@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "ansifile/encoder.h"
 #include "ansifile/fileio.h"
@@ -35,9 +37,8 @@ int fill(int fd, std::string_view bytes)
         if (error == 0)
             error = write_all(fd, bytes);
     }
-    // A file system that cannot sync (EINVAL) has the bytes all the same.
-    if (error == 0 && fsync(fd) != 0 && errno != EINVAL)
-        error = errno;
+    if (error == 0)
+        error = sync_file(fd);
     return error;
 }
 
@@ -88,24 +89,40 @@ int name_file(int fd, const std::string& path)
     return errno;
 }
 
-std::string all_taken(std::string_view infname)
+// The n-th name for a path without its ".save": base.save, base.save.1, ...
+std::string numbered_name(const std::string& base, int n)
 {
-    return "every name from " + emergency_name(infname, 0) + " to " + emergency_name(infname, emergency_name_tries)
+    std::string name = base + ".save";
+    if (n > 0) {
+        name += '.';
+        name += std::to_string(n);
+    }
+    return name;
+}
+
+std::string base_of(std::string_view infname)
+{
+    return infname.empty() ? std::string(no_name_base) : name_to_path(infname);
+}
+
+std::string all_taken(const std::string& base)
+{
+    return "every name from " + numbered_name(base, 0) + " to " + numbered_name(base, emergency_name_tries)
            + " is taken";
 }
 
 // The whole file, then its name: where the file system makes unnamed files
 // and /proc names them. False when that way is not open; result says what
 // happened otherwise.
-bool save_unnamed_first(std::string_view infname, const std::string& bytes, EmergencySave& result)
+bool save_unnamed_first(const std::string& base, const std::string& bytes, EmergencySave& result)
 {
-    const int fd = unnamed_file(directory_of(emergency_name(infname, 0)), bytes);
+    const int fd = unnamed_file(directory_of(base), bytes);
     if (fd < 0)
         return false;
     int error = EEXIST;
     std::string path;
     for (int n = 0; n <= emergency_name_tries && error == EEXIST; ++n) {
-        path = emergency_name(infname, n);
+        path = numbered_name(base, n);
         error = name_file(fd, path);
     }
     close(fd);
@@ -115,18 +132,53 @@ bool save_unnamed_first(std::string_view infname, const std::string& bytes, Emer
         return true;
     }
     if (error == EEXIST) {
-        result = {false, "", all_taken(infname)};
+        result = {false, "", all_taken(base)};
         return true;
     }
     return false;
 }
 
-EmergencySave save_under(std::string_view infname, const std::string& bytes)
+// A taken name moves on to the next; any other failure ends the search, as
+// the next name would fail the same way.
+EmergencySave create_each_in_turn(const std::string& base, std::string_view bytes)
 {
     EmergencySave result;
-    if (save_unnamed_first(infname, bytes, result))
+    for (int n = 0; n <= emergency_name_tries; ++n) {
+        const std::string path = numbered_name(base, n);
+        std::string reason;
+        const int error = create_and_write(path, bytes, reason);
+        if (error == 0) {
+            result.saved = true;
+            result.name = path;
+            return result;
+        }
+        if (error != EEXIST) {
+            result.reason = reason;
+            return result;
+        }
+    }
+    result.reason = all_taken(base);
+    return result;
+}
+
+EmergencySave save_under(const std::string& base, const std::string& bytes)
+{
+    EmergencySave result;
+    if (save_unnamed_first(base, bytes, result))
         return result;
-    return save_by_creating(infname, bytes);
+    return create_each_in_turn(base, bytes);
+}
+
+// Where the work goes when the input's directory refuses it, in turn: the
+// working directory, the home directory, the temporary directory.
+std::vector<std::string> fallback_bases()
+{
+    std::vector<std::string> bases = {no_name_base};
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0')
+        bases.push_back(std::string(home) + "/" + no_name_base);
+    bases.push_back(temporary_directory() + "/" + no_name_base);
+    return bases;
 }
 
 // Nothing would be written but the first colour: no row has a character
@@ -145,38 +197,11 @@ bool nothing_to_keep()
 
 }  // namespace
 
-std::string emergency_name(std::string_view infname, int n)
-{
-    std::string name = infname.empty() ? std::string(no_name_base) : name_to_path(infname);
-    name += ".save";
-    if (n > 0) {
-        name += '.';
-        name += std::to_string(n);
-    }
-    return name;
-}
+std::string emergency_name(std::string_view infname, int n) { return numbered_name(base_of(infname), n); }
 
-// A taken name moves on to the next; any other failure ends the search, as
-// the next name would fail the same way.
 EmergencySave save_by_creating(std::string_view infname, std::string_view bytes)
 {
-    EmergencySave result;
-    for (int n = 0; n <= emergency_name_tries; ++n) {
-        const std::string path = emergency_name(infname, n);
-        std::string reason;
-        const int error = create_and_write(path, bytes, reason);
-        if (error == 0) {
-            result.saved = true;
-            result.name = path;
-            return result;
-        }
-        if (error != EEXIST) {
-            result.reason = reason;
-            return result;
-        }
-    }
-    result.reason = all_taken(infname);
-    return result;
+    return create_each_in_turn(base_of(infname), bytes);
 }
 
 bool write_new_file(const std::string& path, std::string_view bytes, std::string& reason)
@@ -189,12 +214,17 @@ EmergencySave emergency_save(std::string_view infname)
     if (nothing_to_keep())
         return {false, "", "the workspace is empty"};
     const std::string bytes = ansi_image();
-    EmergencySave first = save_under(infname, bytes);
-    if (first.saved || infname.empty())
+    const std::string first_base = base_of(infname);
+    const EmergencySave first = save_under(first_base, bytes);
+    if (first.saved)
         return first;
-    EmergencySave fallback = save_under("", bytes);
-    if (fallback.saved)
-        return fallback;
+    for (const std::string& base : fallback_bases()) {
+        if (base == first_base)
+            continue;
+        EmergencySave fallback = save_under(base, bytes);
+        if (fallback.saved)
+            return fallback;
+    }
     return first;
 }
 

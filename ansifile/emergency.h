@@ -36,9 +36,11 @@ EmergencySave save_by_creating(std::string_view infname, std::string_view bytes)
 // first emergency name for infname that is free; an empty workspace (no
 // character in rows 0-21 but blanks on black) is not saved. Where the file
 // system allows, the file is written whole before it gets its name, so a
-// save cut short leaves no part of the work under a .save name. When the input's directory
-// refuses the file, "tapestrium.save" in the working directory is tried, so
-// the work still has somewhere to go.
+// save cut short leaves no part of the work under a .save name. When the
+// input's directory refuses the file, "tapestrium.save" is tried in the
+// working directory, then in $HOME, then in the temporary directory ($TMPDIR
+// or /tmp), so the work still has somewhere to go; the reason given when
+// none takes it is the input directory's.
 EmergencySave emergency_save(std::string_view infname);
 EmergencySave emergency_save();  // for the workspace's infname
 
