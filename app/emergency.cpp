@@ -1,26 +1,38 @@
 #include "app/emergency.h"
 
+#include <csignal>
 #include <cstdio>
-#include <string>
 
 #include "ansifile/emergency.h"
+#include "ansifile/safewrite.h"
 #include "platform/printable.h"
 
 namespace tap {
 
-// One message for every kind of ending: the user needs to know where the
-// work is, not which signal it was.
+std::string signal_name(int signo)
+{
+    switch (signo) {
+    case SIGHUP: return "SIGHUP";
+    case SIGTERM: return "SIGTERM";
+    case SIGQUIT: return "SIGQUIT";
+    case SIGINT: return "SIGINT";
+    default: return "signal " + std::to_string(signo);
+    }
+}
+
 void emergency_exit(int signo, const std::function<void()>& restore_terminal)
 {
-    (void)signo;
-    const EmergencySave result = emergency_save();
+    // A stop that came during the save at the end of editing let it finish:
+    // the work is in that file, and a second copy would only confuse.
+    const std::string& saved = last_written_file();
+    const EmergencySave result = saved.empty() ? emergency_save() : EmergencySave{true, saved, ""};
     if (restore_terminal)
         restore_terminal();
+    const std::string received = "Received " + signal_name(signo);
     if (result.saved)
-        std::fprintf(stderr, "Received SIGHUP or SIGTERM; workspace saved to %s\n",
-                     printable_name(result.name).c_str());
+        std::fprintf(stderr, "%s; workspace saved to %s\n", received.c_str(), printable_name(result.name).c_str());
     else
-        std::fprintf(stderr, "Received SIGHUP or SIGTERM; workspace not saved: %s\n",
+        std::fprintf(stderr, "%s; workspace not saved: %s\n", received.c_str(),
                      printable_name(result.reason).c_str());
     std::fflush(stderr);
 }

@@ -72,6 +72,7 @@ int main(int argc, char** argv)
         args.push_back(const_cast<char*>(name));
     args.push_back(nullptr);
     const int status = tap::main(static_cast<int>(args.size()) - 1, args.data());
+    tap::term::serve_emergency();  // a stop during the last save: it finished, now the stop
 
     tap::set_host(nullptr);
     tap::term::restore();

@@ -78,6 +78,7 @@ public:
     void bell() override;
     void tone(int hz, int ms) override;
     void sleep(int ms) override;
+    void serve_emergency();
 
 private:
     void service();
@@ -164,8 +165,7 @@ int Terminal::readkey()
 {
     for (;;) {
         service();
-        if (sig::emergency() != 0 && !in_emergency)
-            run_emergency();
+        serve_emergency();
         if (!keys.empty()) {
             const int k = keys.front();
             keys.pop_front();
@@ -175,6 +175,12 @@ int Terminal::readkey()
             std::exit(1);  // no keys will ever come
         wait_input(decoder.pending() ? escape_delay_ms : -1);
     }
+}
+
+void Terminal::serve_emergency()
+{
+    if (sig::emergency() != 0 && !in_emergency)
+        run_emergency();
 }
 
 void Terminal::run_emergency()
@@ -329,5 +335,11 @@ Host* start(std::string& error)
 void restore() { terminal.close(); }
 
 void on_emergency(std::function<void(int)> callback) { emergency_callback = std::move(callback); }
+
+void serve_emergency()
+{
+    if (started)
+        terminal.serve_emergency();
+}
 
 }  // namespace tap::term

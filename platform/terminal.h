@@ -27,8 +27,13 @@ void restore();
 // waiting key read then calls this callback in the program's own flow, with
 // the terminal still ours. The callback may call restore() before printing.
 // If it returns, or none is set, the terminal is restored and the program
-// exits with status 1. A second such signal after the first ends the
-// program at once (status 1), with the terminal restored.
+// exits with status 1. Only the first such signal counts: later ones wait
+// for it to be served, so nothing cuts a save short.
 void on_emergency(std::function<void(int signo)> callback);
+
+// Serves a stop signal that arrived while no key was read (during the last
+// save, say) as the key read would: the callback, then exit with status 1.
+// Returns when there is none.
+void serve_emergency();
 
 }  // namespace tap::term

@@ -28,7 +28,6 @@ std::atomic<int> active_flag{0};
 std::atomic<int> resize_flag{0};
 std::atomic<int> repaint_flag{0};
 std::atomic<int> emergency_signo{0};
-std::atomic<int> emergency_signals{0};
 
 int wake_read = -1;
 int wake_write = -1;
@@ -87,22 +86,16 @@ void on_fatal(int signo)
     raise(signo);
 }
 
+// Only the first stop is recorded; later ones wait for the save it starts.
+// A repeated SIGHUP is one hang-up arriving by several ways (the shell passes
+// it on, the kernel sends its own, the read fails), and a SIGTERM then SIGHUP
+// is a session being closed: neither may cut the save short.
 void on_emergency(int signo)
 {
     const int saved = errno;
-    // One hang-up arrives more than once (the shell passes it on, the kernel
-    // sends its own, the read fails): a repeated SIGHUP is the same event and
-    // must not cut the save short.
-    if (signo == SIGHUP && emergency_signo.load() == SIGHUP) {
-        errno = saved;
-        return;
-    }
-    if (emergency_signals.fetch_add(1) > 0) {
-        leave_now();
-        _exit(1);
-    }
-    emergency_signo.store(signo);
-    wake();
+    int none = 0;
+    if (emergency_signo.compare_exchange_strong(none, signo))
+        wake();
     errno = saved;
 }
 

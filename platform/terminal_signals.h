@@ -33,7 +33,8 @@ void leave_now();
 // Flags set by the handlers, taken (read and cleared) by the program.
 bool take_resize();
 bool take_repaint();
-// The emergency waiting to be handled (a signal number), or 0.
+// The emergency waiting to be handled (the number of the first stop signal
+// that arrived), or 0. Later stop signals change nothing.
 int emergency();
 // The terminal was lost (end of input, read error): an emergency like SIGHUP
 // that does not count as a signal.

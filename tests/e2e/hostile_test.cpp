@@ -140,7 +140,7 @@ TEST(Hostile, TheEmergencyMessageShowsAControlNameEscaped) {
     kill(s.pid(), SIGTERM);
     EXPECT_EQ(s.wait_exit(), 1);
     EXPECT_EQ(s.restore_problems(), "");
-    EXPECT_NE(row_showing(s, "Received SIGHUP or SIGTERM; workspace saved to e\\x1b]0;pwned\\x07.ans.save"), 0)
+    EXPECT_NE(row_showing(s, "Received SIGTERM; workspace saved to e\\x1b]0;pwned\\x07.ans.save"), 0)
         << s.dump();
     EXPECT_EQ(s.title(), "");
     EXPECT_EQ(joined(s.osc()), "");

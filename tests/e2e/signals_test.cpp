@@ -25,7 +25,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kPrompt = "Input file (CR for none)? ";
-constexpr const char* kSavedTo = "Received SIGHUP or SIGTERM; workspace saved to ";
+// The message after a stop signal: which one arrived, where the work went.
+std::string saved_to(std::string_view signal, std::string_view name) {
+    return "Received " + std::string(signal) + "; workspace saved to " + std::string(name);
+}
 
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -154,23 +157,23 @@ TEST_F(Signals, EachEmergencySignalSavesTheWorkRestoresTheTerminalAndSaysWhere) 
     const std::string expected = saved_with_end(type_some_work);
     ASSERT_EQ(expected.rfind("\x1b[1;37;40mKept through it all\r\nline two \xce\r\n", 0), 0u) << expected;
     const struct {
-        const char* what;
-        std::vector<int> signals;
+        const char* name;
+        int signal;
     } cases[] = {
-        {"SIGHUP", {SIGHUP}},
-        {"SIGTERM", {SIGTERM}},
-        {"SIGQUIT", {SIGQUIT}},
-        {"SIGINT from outside", {SIGINT}},
+        {"SIGHUP", SIGHUP},
+        {"SIGTERM", SIGTERM},
+        {"SIGQUIT", SIGQUIT},
+        {"SIGINT", SIGINT},  // from outside: ^C is a key
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.name);
         TempDir dir;
         Session& s = start_editing(dir.path());
         type_some_work(s);
-        for (const int sig : c.signals) kill(s.pid(), sig);
+        kill(s.pid(), c.signal);
         EXPECT_EQ(s.wait_exit(), 1);
         EXPECT_EQ(s.restore_problems(), "");
-        EXPECT_NE(row_showing(s, std::string(kSavedTo) + "tapestrium.save"), 0) << s.dump();
+        EXPECT_NE(row_showing(s, saved_to(c.name, "tapestrium.save")), 0) << s.dump();
         EXPECT_EQ(read_file(dir.path() / "tapestrium.save"), expected);
         EXPECT_EQ(mode_of(dir.path() / "tapestrium.save"), 0600u);
     }
@@ -185,32 +188,96 @@ TEST_F(Signals, ASignalAtThePromptSavesNothingAndSaysWhy) {
     kill(s.pid(), SIGHUP);
     EXPECT_EQ(s.wait_exit(), 1);
     EXPECT_EQ(s.restore_problems(), "");
-    EXPECT_NE(row_showing(s, "Received SIGHUP or SIGTERM; workspace not saved: the workspace is empty"), 0) << s.dump();
+    EXPECT_NE(row_showing(s, "Received SIGHUP; workspace not saved: the workspace is empty"), 0) << s.dump();
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
-// Two signals at once: the second may end the program in the middle of the
-// save; either way it ends with status 1 and the terminal given back, and a
-// save file, if there is one, is whole.
-TEST_F(Signals, ASecondSignalEndsTheProgramAtOnceWithTheTerminalRestored) {
+// Stop signals in quick succession, as when a terminal closes on a stopped
+// job (the shell sends SIGHUP, then SIGTERM) or a service manager stops a
+// session (SIGTERM, then SIGHUP): the later ones wait for the save the first
+// one started. The work is saved whole and the message names the signal the
+// program saw first (signals pending together are delivered lowest number
+// first, whatever order they were sent in).
+TEST_F(Signals, ALaterStopSignalWaitsForTheSave) {
     const std::string expected = saved_with_end(type_some_work);
-    for (int round = 0; round < 5; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        TempDir dir;
-        Session& s = start_editing(dir.path());
-        type_some_work(s);
-        kill(s.pid(), SIGTERM);
-        kill(s.pid(), SIGHUP);
-        EXPECT_EQ(s.wait_exit(), 1);
-        EXPECT_EQ(s.restore_problems(), "");
-        if (fs::exists(dir.path() / "tapestrium.save")) {
+    const struct {
+        const char* what;
+        std::vector<int> signals;
+    } cases[] = {
+        {"TERM then HUP", {SIGTERM, SIGHUP}},
+        {"HUP then TERM", {SIGHUP, SIGTERM}},
+        {"HUP then INT", {SIGHUP, SIGINT}},
+        {"TERM twice", {SIGTERM, SIGTERM}},
+        {"all four", {SIGINT, SIGQUIT, SIGHUP, SIGTERM}},
+    };
+    const auto names_one_sent = [](const Session& s, const std::vector<int>& sent) {
+        for (const int sig : sent)
+            if (row_showing(s, saved_to(std::string("SIG") + sigabbrev_np(sig), "tapestrium.save")) != 0) return true;
+        return false;
+    };
+    for (const auto& c : cases) {
+        for (const auto pause : {0ms, 2ms}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(pause.count()) + " ms apart");
+            TempDir dir;
+            Session& s = start_editing(dir.path());
+            type_some_work(s);
+            for (const int sig : c.signals) {
+                kill(s.pid(), sig);
+                std::this_thread::sleep_for(pause);  // the gap between the signals, not a wait for the program
+            }
+            EXPECT_EQ(s.wait_exit(), 1);
+            EXPECT_EQ(s.restore_problems(), "");
+            EXPECT_TRUE(names_one_sent(s, c.signals)) << s.dump();
             EXPECT_EQ(read_file(dir.path() / "tapestrium.save"), expected);
-        }
-        if (row_showing(s, kSavedTo) != 0) {
-            EXPECT_TRUE(fs::exists(dir.path() / "tapestrium.save"));
         }
     }
 }
+
+#ifdef TAP_TEST_HOOKS
+// Stop signals that arrive at the sync of a save (the test build sends them
+// at that moment on cue): an ordinary save finishes and the message names its
+// file; an emergency save finishes and names its own. Nothing is left under a
+// temporary name.
+TEST_F(Signals, AStopSignalAtTheSyncOfASaveLetsItFinish) {
+    const std::string expected = saved_with_end(type_some_work);
+    const struct {
+        const char* what;
+        const char* at_sync;  // signal numbers sent at the first sync
+        bool ordinary_save;   // End and a name; else a SIGTERM from outside
+        const char* message;
+        const char* file;
+    } cases[] = {
+        {"SIGTERM during the ordinary save", "15", true, "Received SIGTERM; workspace saved to out.ans", "out.ans"},
+        {"SIGTERM then SIGHUP during it", "15,1", true, "Received SIGTERM; workspace saved to out.ans", "out.ans"},
+        {"SIGINT during it", "2", true, "Received SIGINT; workspace saved to out.ans", "out.ans"},
+        {"SIGHUP then SIGINT during the emergency save", "1,2", false,
+         "Received SIGTERM; workspace saved to tapestrium.save", "tapestrium.save"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        setenv("TAPESTRIUM_TEST_SIGNALS_AT_SYNC", c.at_sync, 1);
+        Session& s = start_editing(dir.path());
+        unsetenv("TAPESTRIUM_TEST_SIGNALS_AT_SYNC");
+        type_some_work(s);
+        if (c.ordinary_save) {
+            s.key(VTERM_KEY_END);
+            s.wait_for_text(25, 1, "Output file [.ANS]? ");
+            s.type("out");
+            s.key(VTERM_KEY_ENTER);
+        } else {
+            kill(s.pid(), SIGTERM);
+        }
+        EXPECT_EQ(s.wait_exit(), 1);
+        EXPECT_EQ(s.restore_problems(), "");
+        EXPECT_NE(row_showing(s, c.message), 0) << s.dump();
+        EXPECT_EQ(read_file(dir.path() / c.file), expected);
+        std::vector<std::string> files;
+        for (const auto& e : fs::directory_iterator(dir.path())) files.push_back(e.path().filename().string());
+        EXPECT_EQ(files, std::vector<std::string>{c.file});
+    }
+}
+#endif
 
 TEST_F(Signals, TheSaveTakesTheInputNameAndNeverReplacesAFile) {
     TempDir dir;
@@ -224,7 +291,7 @@ TEST_F(Signals, TheSaveTakesTheInputNameAndNeverReplacesAFile) {
     kill(s.pid(), SIGTERM);
     EXPECT_EQ(s.wait_exit(), 1);
     EXPECT_EQ(s.restore_problems(), "");
-    EXPECT_NE(row_showing(s, std::string(kSavedTo) + "art.ans.save.1"), 0) << s.dump();
+    EXPECT_NE(row_showing(s, saved_to("SIGTERM", "art.ans.save.1")), 0) << s.dump();
 
     const std::string E = "\x1b";
     const std::string expected = E + "[1;33;44mZ\xcd\xcd\xbb\r\n" +                        // row 1, Z typed
