@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -166,6 +167,53 @@ TEST_F(EmergencySaveTest, ADirectoryThatRefusesSendsTheWorkToTheWorkingDirectory
     ASSERT_TRUE(result.saved) << result.reason;
     EXPECT_EQ(result.name, "tapestrium.save");
     EXPECT_EQ(read_file("tapestrium.save"), ansi_image());
+}
+
+// When the input's directory and the working directory both refuse the
+// file, the home directory takes it, then the temporary directory; when
+// every one refuses, the reason given is the input directory's.
+TEST_F(EmergencySaveTest, ThenTheHomeDirectoryThenTheTemporaryDirectoryTakeIt)
+{
+    const std::string home = (dir.path() / "home").string();
+    const std::string tmp = (dir.path() / "tmp").string();
+    fs::create_directory(home);
+    fs::create_directory(tmp);
+    const struct {
+        const char* what;
+        const char* home;
+        const char* tmpdir;
+        std::string name;  // "" when nothing is saved
+    } cases[] = {
+        {"the home directory", home.c_str(), tmp.c_str(), home + "/tapestrium.save"},
+        {"the home directory refuses too", "/proc", tmp.c_str(), tmp + "/tapestrium.save"},
+        {"no home directory", nullptr, tmp.c_str(), tmp + "/tapestrium.save"},
+        {"an empty one", "", tmp.c_str(), tmp + "/tapestrium.save"},
+        {"every one refuses", "/proc", "/proc", ""},
+    };
+    const std::string saved_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.home)
+            setenv("HOME", c.home, 1);
+        else
+            unsetenv("HOME");
+        setenv("TMPDIR", c.tmpdir, 1);
+        fs::current_path("/proc");  // the working directory refuses
+        const EmergencySave result = emergency_save("/proc/pic.ans");
+        fs::current_path(dir.path());
+        unsetenv("TMPDIR");
+        if (c.name.empty()) {
+            EXPECT_FALSE(result.saved);
+            EXPECT_EQ(result.reason.rfind("can't create /proc/pic.ans.save: ", 0), 0u) << result.reason;
+        } else {
+            ASSERT_TRUE(result.saved) << result.reason;
+            EXPECT_EQ(result.name, c.name);
+            EXPECT_EQ(read_file(c.name), ansi_image());
+            EXPECT_EQ(mode_of(c.name), 0600u);
+            fs::remove(c.name);
+        }
+    }
+    setenv("HOME", saved_home.c_str(), 1);
 }
 
 TEST_F(EmergencySaveTest, GivesTheReasonAndLeavesNoPartFileWhenWritingFails)
