@@ -23,7 +23,12 @@ constexpr auto kPollStep = 5ms;
 
 bool read_process(pid_t pid, Process& out) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string all;
+    try {
+        all.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return false;  // the process ended while its file was read (ESRCH)
+    }
     const auto close = all.rfind(')');  // the command name may hold spaces and parentheses
     if (close == std::string::npos) return false;
     std::istringstream fields(all.substr(close + 1));
