@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -319,6 +322,57 @@ TEST(KeyDecoder, TerminalStringsThatCouldBeTypedOtherwiseAreNotTaken)
              cat({U, std::vector<int>(KeyDecoder::max_sequence - 1, 'a')})},
         },
         keys);
+}
+
+// Codes as the line field editor reads them: a character 1-255, or 0 and a
+// scan code it knows or the unbound one.
+bool valid_codes(const std::vector<int>& codes)
+{
+    static const std::vector<int> scans = {scan::fkey(1), scan::fkey(2), scan::fkey(3), scan::fkey(4), scan::fkey(5),
+                                           scan::fkey(6), scan::fkey(7), scan::fkey(8), scan::fkey(9), scan::F10,
+                                           scan::Home,    scan::Up,      scan::PgUp,    scan::Left,    scan::Right,
+                                           scan::End,     scan::Down,    scan::PgDn,    scan::Ins,     scan::Del,
+                                           scan::AltI,    scan::AltS,    scan::Unbound};
+    for (size_t i = 0; i < codes.size(); ++i) {
+        if (codes[i] == 0) {
+            if (++i == codes.size() || std::find(scans.begin(), scans.end(), codes[i]) == scans.end())
+                return false;
+        } else if (codes[i] < 1 || codes[i] > 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Random input made mostly of the pieces keys are made of: whatever the
+// bytes, the codes are well formed and do not depend on how the bytes were
+// split into reads.
+TEST(KeyDecoder, AnyBytesGiveWellFormedCodesWhateverTheReads)
+{
+    std::vector<KeyString> keys = vt100_keys;
+    keys.insert(keys.end(), cons25_keys.begin(), cons25_keys.end());
+    const std::string pieces[] = {"\x1b", "[", "O", "M", "t", "1", ";", "~", "A", "P", "\x7f", "\xe2", "\x96", "a", "\r"};
+    std::mt19937 random(20261220);
+    for (int round = 0; round < 500; ++round) {
+        std::string input;
+        const int n = static_cast<int>(random() % 40);
+        for (int i = 0; i < n; ++i)
+            input += random() % 8 == 0 ? std::string(1, static_cast<char>(random() % 256)) : pieces[random() % std::size(pieces)];
+        KeyDecoder whole(keys);
+        std::vector<int> at_once = whole.feed(input);
+        whole.timeout(at_once);
+        KeyDecoder split(keys);
+        std::vector<int> in_parts;
+        for (size_t at = 0; at < input.size();) {
+            const size_t len = 1 + random() % 4;
+            split.feed(input.substr(at, len), in_parts);
+            at += len;
+        }
+        split.timeout(in_parts);
+        EXPECT_TRUE(valid_codes(at_once)) << testing::PrintToString(input);
+        EXPECT_EQ(in_parts, at_once) << testing::PrintToString(input);
+        EXPECT_FALSE(whole.pending());
+    }
 }
 
 TEST(KeyDecoder, PendingWhileAKeyIsHalfRead)
