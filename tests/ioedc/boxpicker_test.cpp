@@ -4,7 +4,6 @@
 
 #include <functional>
 
-#include "ioedc/paneltext.h"
 #include "iolib/pagebuf.h"
 #include "platform/console.h"
 #include "tests/ioedc/panelcheck.h"
@@ -81,7 +80,7 @@ TEST_F(BoxPicker, PanelIsShownOverTheScreenWhileTheKeyIsRead)
     };
     get_boxchar();
 
-    const vscreen want = test::with_panel(before, boxset_panel());
+    const vscreen want = test::with_panel(before, test::boxset_text());
     EXPECT_EQ(test::first_difference(panel_page, want), "") << "page buffer 0";
     EXPECT_EQ(test::first_difference(shown, want), "") << "the screen";
     EXPECT_EQ(test::first_difference(*sbuff[1], before), "") << "page buffer 1 keeps the screen";

@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 
-#include "ioedc/paneltext.h"
 #include "iolib/pagebuf.h"
 #include "iolib/settings.h"
 #include "tests/ioedc/panelcheck.h"
@@ -112,7 +111,7 @@ TEST_F(Panels, SpecialCharacterPanelWhileTheFieldIsEdited)
     };
     get_specchar();
 
-    const vscreen want = test::with_panel(before, specchar_panel());
+    const vscreen want = test::with_panel(before, test::specchar_text());
     EXPECT_EQ(test::first_difference(panel_page, want), "") << "page buffer 0";
     vscreen on_screen = want;
     test::put_chars(on_screen, 26, 15, "00");
@@ -152,7 +151,7 @@ TEST_F(Panels, ColorPanelAndGridWhileTheFieldIsEdited)
     };
     get_color();
 
-    const vscreen want = test::with_panel(before, color_panel());
+    const vscreen want = test::with_panel(before, test::color_text());
     EXPECT_EQ(test::first_difference(panel_page, want), "") << "page buffer 0 holds the panel without the grid";
     vscreen on_screen = want;
     for (int b = 0; b < 8; ++b) {
@@ -187,7 +186,7 @@ TEST_F(Panels, HelpCoversTheWholeScreenUntilAKey)
     host.before_read = [&](int) { shown = videopage(); };
     do_help();
 
-    EXPECT_EQ(test::first_difference(shown, test::with_panel(test::blank_page(0x71), help_panel())), "");
+    EXPECT_EQ(test::first_difference(shown, test::with_panel(test::blank_page(0x71), test::help_text())), "");
     std::string row24;
     for (int x = 5; x < 5 + 36; ++x)
         row24 += static_cast<char>(shown[static_cast<size_t>(cell_offset(x, 24))]);
