@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -31,27 +33,55 @@ bool may_follow(const std::string& link, uid_t link_owner)
     return !shared || link_owner == geteuid() || link_owner == dir.st_uid;
 }
 
-// The path with its symbolic links followed; a dangling link gives the path
-// it points to, so that saving creates that file. Nothing when a link may
-// not be followed.
-std::optional<std::string> follow_links(std::string path)
+std::deque<std::string> components(std::string_view path)
 {
-    for (int hop = 0; hop < max_link_hops; ++hop) {
+    std::deque<std::string> out;
+    size_t at = 0;
+    while (at <= path.size()) {
+        const size_t slash = std::min(path.find('/', at), path.size());
+        if (slash > at)
+            out.emplace_back(path.substr(at, slash - at));
+        at = slash + 1;
+    }
+    return out;
+}
+
+// The path with every symbolic link in it followed, in the directories on
+// the way as well as at the end; a dangling link gives the path it points
+// to, so that saving creates that file. Nothing when a link may not be
+// followed, or the path names a directory (it ends in "/").
+std::optional<std::string> follow_links(const std::string& path)
+{
+    if (path.empty() || path.back() == '/')
+        return std::nullopt;
+    std::string done = path.front() == '/' ? "" : ".";  // holds no link
+    std::deque<std::string> rest = components(path);
+    for (int hops = 0; !rest.empty();) {
+        const std::string name = rest.front();
+        rest.pop_front();
+        if (name == ".")
+            continue;
+        const std::string next = done + "/" + name;
         struct stat st;
-        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return path;
-        if (!may_follow(path, st.st_uid))
+        if (name == ".." || lstat(next.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            done = next;  // a missing name is left for the open to report, or to create
+            continue;
+        }
+        if (++hops > max_link_hops)
+            return next;  // refused below: the kernel's loop error
+        if (!may_follow(next, st.st_uid))
             return std::nullopt;
         std::vector<char> target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
-        const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+        const ssize_t n = readlink(next.c_str(), target.data(), target.size());
         if (n <= 0 || static_cast<size_t>(n) >= target.size())
-            return path;
-        std::string next(target.data(), static_cast<size_t>(n));
-        if (next.front() != '/')
-            next = directory_of(path) + "/" + next;
-        path = next;
+            return std::nullopt;
+        const std::string_view to(target.data(), static_cast<size_t>(n));
+        if (to.front() == '/')
+            done.clear();
+        std::deque<std::string> more = components(to);
+        rest.insert(rest.begin(), more.begin(), more.end());
     }
-    return path;  // still a link: refused below as not a regular file
+    return done.empty() ? "/" : done;
 }
 
 mode_t new_file_mode()

@@ -29,10 +29,11 @@ enum class WriteResult {
 //   its directory refuses) and read back; the old bytes are put back from it
 //   if writing fails; it is removed once the file holds either the new bytes
 //   or the old ones again.
-// - A symbolic link is followed (the file it points to is written and the
-//   link stays), except in a directory that is sticky and writable by all
-//   (as /tmp), where only a link of the user's own or of the directory's
-//   owner is followed; another gives cant_create.
+// - A symbolic link, at the end of the path or on the way, is followed (the
+//   file it points to is written and the link stays), except in a directory
+//   that is sticky and writable by all (as /tmp), where only a link of the
+//   user's own or of the directory's owner is followed; another gives
+//   cant_create. So does a path that ends in "/".
 // - A target that exists but is not a regular file gives cant_create.
 WriteResult write_file_safely(const std::string& path, std::string_view bytes);
 

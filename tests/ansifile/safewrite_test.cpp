@@ -225,6 +225,47 @@ TEST_F(SafeWrite, LinksInSharedStickyDirectoriesAreFollowedOnlyWhenTheUsersOrThe
     }
 }
 
+// The same rule for a link on the way to the file: a third user's link to a
+// directory, planted in a shared sticky directory, is not followed; the
+// user's own is, and so is a chain of links that ends in the file.
+TEST_F(SafeWrite, LinksOnTheWayToTheFileFollowTheSameRule)
+{
+    const struct {
+        const char* what;
+        uid_t link_owner;
+        const char* path;
+        bool followed;
+    } cases[] = {
+        {"a third user's link to a directory", nobody, "shared/art/target.ans", false},
+        {"the user's own link to a directory", 0, "shared/art/target.ans", true},
+        {"the user's own link through a third user's", nobody, "shared/chain.ans", false},
+        {"a link to a directory's link back", 0, "shared/art/../real/target.ans", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScratchDir scratch;
+        fs::create_directory("real");
+        write_file("real/target.ans", "OLD");
+        fs::create_directory("shared");
+        fs::create_symlink("../real", "shared/art");
+        own("shared/art", c.link_owner, 0);
+        fs::create_symlink("art/target.ans", "shared/chain.ans");
+        own("shared", someone, 01777);
+        EXPECT_EQ(write_file_safely(c.path, kNew), c.followed ? WriteResult::written : WriteResult::cant_create);
+        EXPECT_EQ(read_file("real/target.ans"), c.followed ? kNew : "OLD");
+        EXPECT_EQ(files_in("real"), std::vector<std::string>{"target.ans"});
+    }
+}
+
+TEST_F(SafeWrite, AGivenNameThatEndsInASlashIsRefused)
+{
+    write_file("pic.ans", "OLD");
+    EXPECT_EQ(write_file_safely("pic.ans/", kNew), WriteResult::cant_create);
+    EXPECT_EQ(write_file_safely("new.ans/", kNew), WriteResult::cant_create);
+    EXPECT_EQ(read_file("pic.ans"), "OLD");
+    EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"pic.ans"});
+}
+
 TEST_F(SafeWrite, RemembersTheLastFileWritten)
 {
     EXPECT_EQ(write_file_safely("a.ans", kNew), WriteResult::written);
