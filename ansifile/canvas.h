@@ -29,7 +29,10 @@ struct Canvas {
 Canvas blank_canvas(int rows = canvas_min_rows);
 
 // The whole file rendered into a canvas as tall as it needs (positions count
-// from the canvas top; nothing scrolls off), its SAUCE record kept.
+// from the canvas top; nothing scrolls off), its SAUCE record kept. Its
+// height: down to the last row drawn on, or the SAUCE height when larger,
+// within the bounds; more rows than canvas_max_rows set truncated. A file
+// that cannot be opened gives a blank canvas.
 Canvas load_canvas(const std::string& path);
 
 // The bytes of the saved file: every row up to the last non-empty one in the

@@ -15,8 +15,11 @@ inline constexpr int saved_rows = 22;  // rows 0-21 are written
 inline constexpr std::array<int, 8> colorcode = {30, 34, 32, 36, 31, 35, 33, 37};
 
 // SGR(attrib): "\033[%d;%d;%dm" with intensity, foreground and background;
-// always 10 bytes. The blink bit is not encoded.
-void append_sgr(std::string& out, int attrib);
+// always 10 bytes. The blink bit is not encoded, unless blink is asked for:
+// then bit 7 adds the parameter 5 after the intensity (ESC[1;5;37;44m), and
+// end_blink (the attribute before it blinked) makes a bright colour without
+// blink reset first (ESC[0;1;37;44m), since intensity 1 leaves a blink on.
+void append_sgr(std::string& out, int attrib, bool blink = false, bool end_blink = false);
 
 // Drops the blanks on a black background from the end of row i of text.
 void ctrim(grid& text, const grid& attrs, int i);
@@ -25,6 +28,10 @@ void ctrim(grid& text, const grid& attrs, int i);
 // attribute changes, CR LF after every row shorter than 80 and for every
 // line-feed cell, and a closing ESC[0;37;40m after a last attribute of 0.
 std::string ansi_image(const grid& text, const grid& attrs);
+// The same for rows 0..rows-1 of grids in the workspace's row layout; with
+// blink, bit 7 is written as SGR 5 and ended as append_sgr says, and a last
+// attribute of 0x80 closes too.
+std::string ansi_image(const char* text, const char* attrs, int rows, bool blink);
 std::string ansi_image();  // of screen and colormap
 
 }  // namespace tap

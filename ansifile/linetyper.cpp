@@ -14,6 +14,9 @@ constexpr unsigned char ctrl_z = 0x1A;
 
 }  // namespace
 
+LineTyper::LineTyper() : driver(con::stdout_driver()) {}
+LineTyper::LineTyper(ansi::Driver& out) : driver(out) {}
+
 bool LineTyper::feed(std::string_view bytes)
 {
     if (ended)
@@ -70,7 +73,7 @@ void LineTyper::start_line()
 void LineTyper::end_line()
 {
     flush();
-    if ((con::state().attr & 0x70) == 0)
+    if ((driver.state().attr & 0x70) == 0)
         blanks = 0;
     flush_blanks();
     out += "\r\n";
@@ -94,7 +97,7 @@ void LineTyper::flush()
 {
     if (out.empty())
         return;
-    con::stdout_write(out);
+    driver.write(out);
     out.clear();
 }
 

@@ -11,10 +11,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ansidriver.h"
+
 namespace tap {
 
 class LineTyper {
 public:
+    LineTyper();                             // types to standard output
+    explicit LineTyper(ansi::Driver& out);   // types to a driver of one's own
+
     // Takes the next bytes of the file; false once a Ctrl-Z has ended it.
     bool feed(std::string_view bytes);
     // The end of the input: a last line without LF is typed as a line.
@@ -26,7 +31,8 @@ private:
     void flush_blanks();
     void flush();
 
-    std::string out;              // bytes not yet written to standard output
+    ansi::Driver& driver;
+    std::string out;              // bytes not yet written to the driver
     bool in_line = false;
     bool hidden = false;          // a NUL was seen: the rest of the line is not typed
     bool ended = false;           // a Ctrl-Z was seen

@@ -30,6 +30,9 @@ public:
         interp.reset_modes();
     }
 
+    // The cursor and attribute it renders at.
+    const con::State& state() const { return interp.state(); }
+
 private:
     Parser parser;
     Interpreter interp;

@@ -54,6 +54,7 @@ class Interpreter final : public Sink {
 public:
     Interpreter(Surface& surface, con::State& st);
 
+    const con::State& state() const { return st; }
     // Puts a cursor from outside back on the surface.
     void clamp_cursor();
     // Forgets reverse, conceal and the saved cursor (home again): the

@@ -1,0 +1,169 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "ansifile/canvas.h"
+#include "ansifile/filename.h"
+#include "ansifile/linetyper.h"
+#include "platform/ansidriver.h"
+
+namespace tap {
+
+namespace {
+
+constexpr int row_bytes = 80 * 2;
+constexpr unsigned char blank_attr = 0x07;
+constexpr size_t read_bytes = 64 * 1024;
+// The longest SAUCE tail: 255 comment lines, their id, the record.
+constexpr size_t longest_sauce = 5 + 255 * 64 + sauce_record_bytes;
+
+// A page that grows downwards instead of scrolling. Rows the file never
+// reaches are blanks in attribute 7. One row past the canvas limit takes
+// what would not fit, and marks the load as cut short.
+class CanvasSurface final : public ansi::Surface {
+public:
+    int rows() const override { return canvas_max_rows + 1; }
+
+    unsigned char* row(int y) override
+    {
+        grow(y);
+        written = std::max(written, y);
+        return cells.data() + static_cast<size_t>(y - 1) * row_bytes;
+    }
+
+    // Only on the row past the limit: what is on it is lost anyway.
+    void scroll_up(unsigned char attr) override { blank(rows() - 1, rows(), attr); }
+
+    // The whole canvas, at least a screen of it, blank; nothing written yet.
+    void clear(unsigned char attr) override
+    {
+        grow(canvas_min_rows);
+        blank(0, allocated(), attr);
+        written = 0;
+    }
+
+    int written = 0;  // the lowest row drawn on, from 1; 0 for none
+    int allocated() const { return static_cast<int>(cells.size() / row_bytes); }
+    const unsigned char* cell_row(int r) const { return cells.data() + static_cast<size_t>(r) * row_bytes; }
+
+private:
+    void grow(int y)
+    {
+        const int had = allocated();
+        if (y <= had)
+            return;
+        cells.resize(static_cast<size_t>(y) * row_bytes);
+        blank(had, y, blank_attr);
+    }
+
+    void blank(int from, int to, unsigned char attr)
+    {
+        for (size_t i = static_cast<size_t>(from) * row_bytes; i < static_cast<size_t>(to) * row_bytes; i += 2) {
+            cells[i] = ' ';
+            cells[i + 1] = attr;
+        }
+    }
+
+    std::vector<unsigned char> cells;
+};
+
+// A descriptor for a regular file, or -1; as the workspace loader opens, so
+// that a FIFO or a device counts as a file that cannot be opened.
+int open_regular(const std::string& path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Bytes at offset from fd, as many as it gives up to n.
+std::string read_at(int fd, off_t offset, size_t n)
+{
+    std::string out(n, '\0');
+    size_t got = 0;
+    while (got < n) {
+        const ssize_t r = pread(fd, out.data() + got, n - got, offset + static_cast<off_t>(got));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        got += static_cast<size_t>(r);
+    }
+    out.resize(got);
+    return out;
+}
+
+// Types the art (the first art_bytes of the file) line by line to the
+// canvas's driver; a Ctrl-Z or a read error ends it.
+void type_art(int fd, size_t art_bytes, ansi::Driver& driver)
+{
+    LineTyper typer(driver);
+    std::vector<char> buff(read_bytes);
+    size_t done = 0;
+    while (done < art_bytes) {
+        const ssize_t n = read(fd, buff.data(), std::min(buff.size(), art_bytes - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || !typer.feed(std::string_view(buff.data(), static_cast<size_t>(n))))
+            break;
+        done += static_cast<size_t>(n);
+    }
+    typer.finish();
+}
+
+Canvas capture(const CanvasSurface& surface, int height)
+{
+    Canvas c = blank_canvas(height);
+    const int rows = std::min(surface.allocated(), c.rows);
+    for (int r = 0; r < rows; ++r) {
+        const unsigned char* cells = surface.cell_row(r);
+        char* t = c.textrow(r);
+        char* a = c.attrrow(r);
+        for (int j = 0; j < 80; ++j) {
+            t[j] = static_cast<char>(cells[2 * j]);
+            a[j] = static_cast<char>(cells[2 * j + 1]);
+        }
+    }
+    return c;
+}
+
+}  // namespace
+
+Canvas load_canvas(const std::string& path)
+{
+    const int fd = open_regular(name_to_path(path));
+    if (fd < 0)
+        return blank_canvas();
+    struct stat st;
+    const size_t size = fstat(fd, &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
+    const size_t tail = std::min(size, longest_sauce);
+    std::optional<Sauce> sauce = read_sauce(read_at(fd, static_cast<off_t>(size - tail), tail));
+    const size_t art_bytes = size - (sauce ? sauce_bytes(*sauce) : 0);
+
+    CanvasSurface surface;
+    con::State at;
+    at.attr = blank_attr;
+    ansi::Driver driver(surface, at);
+    type_art(fd, art_bytes, driver);
+    close(fd);
+
+    const int drawn = std::min(surface.written, canvas_max_rows);
+    const int wanted = std::max(drawn, sauce ? sauce->height() : 0);
+    Canvas c = capture(surface, std::clamp(wanted, canvas_min_rows, canvas_max_rows));
+    c.sauce = std::move(sauce);
+    c.truncated = surface.written > canvas_max_rows;
+    return c;
+}
+
+}  // namespace tap

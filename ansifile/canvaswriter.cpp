@@ -1,0 +1,17 @@
+#include "ansifile/canvas.h"
+#include "ansifile/encoder.h"
+
+namespace tap {
+
+// The art as the workspace writer writes it, over every canvas row and with
+// blink; a SAUCE record gets the art's size and the canvas height, so rows
+// left empty at the bottom come back.
+std::string canvas_image(const Canvas& c)
+{
+    std::string out = ansi_image(c.text.data(), c.attrs.data(), c.rows, true);
+    if (c.sauce)
+        out += sauce_tail(*c.sauce, out.size(), c.rows);
+    return out;
+}
+
+}  // namespace tap

@@ -1,0 +1,393 @@
+// Canvas files: whole artworks loaded into a canvas as tall as they need,
+// written back with blink and their SAUCE record.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "ansifile/canvas.h"
+#include "ansifile/sauce.h"
+#include "tests/ansifile/ansifile_fixture.h"
+
+namespace tap {
+namespace {
+
+const std::string E = "\x1b";
+
+std::string canvas_fixture(const std::string& name)
+{
+    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "canvas" / name).string();
+}
+
+// Row r of the canvas (from 1), its 80 characters.
+std::string text_of(Canvas& c, int r) { return std::string(c.textrow(r - 1), 80); }
+unsigned char attr_of(Canvas& c, int r, int col) { return static_cast<unsigned char>(c.attrrow(r - 1)[col - 1]); }
+std::string padded(std::string s) { return s.append(80 - s.size(), ' '); }
+
+// Every row is 80 characters ending in its NUL, as the editing loop needs.
+void expect_rows_whole(Canvas& c)
+{
+    ASSERT_EQ(c.text.size(), static_cast<size_t>(c.rows) * ws_stride);
+    ASSERT_EQ(c.attrs.size(), static_cast<size_t>(c.rows) * ws_stride);
+    for (int r = 0; r < c.rows; ++r) {
+        EXPECT_EQ(c.textrow(r)[80], '\0') << "row " << r;
+        EXPECT_EQ(std::string(c.textrow(r), 80).find('\0'), std::string::npos) << "row " << r;
+    }
+}
+
+TEST(CanvasLoad, SixtyRowsWithAbsoluteAndRelativeMoves)
+{
+    Canvas c = load_canvas(canvas_fixture("tall60.ans"));
+    ASSERT_EQ(c.rows, 60);
+    EXPECT_FALSE(c.truncated);
+    EXPECT_FALSE(c.sauce.has_value());
+    expect_rows_whole(c);
+    struct Row {
+        int r;
+        std::string text;
+    };
+    const Row rows[] = {
+        {1, "How01"},                                // ESC[1;1H after 60 rows: the canvas top
+        {2, "row02"},
+        {25, "row25" + std::string(7, ' ') + "UP"},  // 5 up from row 30
+        {30, "row30    ABS"},                        // ESC[30;10H
+        {35, "row35" + std::string(9, ' ') + "DNUD C"},  // 10 down, s/u, C and D
+        {59, "row59"},
+        {60, "row60" + std::string(69, ' ') + "END"},    // f counts from the top too
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(text_of(c, row.r), padded(row.text)) << "row " << row.r;
+    for (int col = 10; col <= 12; ++col)
+        EXPECT_EQ(attr_of(c, 30, col), 0x1E);
+    EXPECT_EQ(attr_of(c, 25, 13), 0x07);
+    EXPECT_EQ(attr_of(c, 60, 80), 0x07);  // never written: a blank in attribute 7
+}
+
+TEST(CanvasLoad, AFileEndingOnRow25IsOneScreen)
+{
+    Canvas c = load_canvas(canvas_fixture("row25.ans"));
+    ASSERT_EQ(c.rows, 25);
+    EXPECT_EQ(text_of(c, 1), padded("line01"));  // nothing scrolled off
+    EXPECT_EQ(text_of(c, 25), padded("line25"));
+}
+
+TEST(CanvasLoad, HeightIsTheLastRowWrittenOrTheSauceHeight)
+{
+    test::ScratchDir dir;
+    std::string lines26;
+    for (int i = 1; i <= 26; ++i)
+        lines26 += "l" + std::to_string(i) + "\r\n";
+    const std::string saucy_short = "art\r\n" + sauce_tail(Sauce::blank(), 5, 40);
+    const std::string saucy_tall = lines26 + lines26 + sauce_tail(Sauce::blank(), 5, 30);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int rows;
+    };
+    const Case cases[] = {
+        {"an empty file", "", 25},
+        {"one line", "hi\r\n", 25},
+        {"26 lines", lines26, 26},
+        {"26 lines, the last without its line end", lines26.substr(0, lines26.size() - 2), 26},
+        {"line ends only add no row", lines26 + "\r\n\r\n\r\n", 26},
+        {"a cursor move alone adds no row", "x" + E + "[70H", 25},
+        {"a write after a move does", "x" + E + "[70Hy", 70},
+        {"an erase counts as a write", E + "[44m" + E + "[31H" + E + "[K", 31},
+        {"80 characters on row 40 wrap, adding no row", E + "[40H" + std::string(80, '#'), 40},
+        {"the SAUCE height when larger", saucy_short, 40},
+        {"the drawn height when larger", saucy_tall, 52},
+        {"a clear forgets what was drawn", lines26 + lines26 + E + "[2Jtop", 25},
+    };
+    for (const auto& c : cases) {
+        test::write_file("h.ans", c.bytes);
+        Canvas canvas = load_canvas("h.ans");
+        EXPECT_EQ(canvas.rows, c.rows) << c.name;
+        EXPECT_FALSE(canvas.truncated) << c.name;
+        expect_rows_whole(canvas);
+    }
+}
+
+TEST(CanvasLoad, SauceRecordsWithAndWithoutComments)
+{
+    struct Case {
+        const char* file;
+        std::string title;
+        size_t comments;
+        bool ice;
+        int rows;
+        std::string row1;
+        int row1_attr;
+    };
+    const Case cases[] = {
+        {"sauce_plain.ans", "Plain Record", 0, true, 30, "Titled art", 0x1F},
+        {"sauce_comments.ans", "With Comments", 2, false, 25, "first", 0x07},
+        // No Ctrl-Z before it: the block and record are still not art.
+        {"sauce_no_eof.ans", "No EOF", 2, false, 25, "first", 0x07},
+    };
+    for (const auto& c : cases) {
+        Canvas canvas = load_canvas(canvas_fixture(c.file));
+        ASSERT_TRUE(canvas.sauce.has_value()) << c.file;
+        EXPECT_EQ(canvas.sauce->title(), c.title) << c.file;
+        EXPECT_EQ(canvas.sauce->comments.size(), c.comments) << c.file;
+        EXPECT_EQ(canvas.sauce->ice(), c.ice) << c.file;
+        EXPECT_EQ(canvas.rows, c.rows) << c.file;
+        EXPECT_EQ(text_of(canvas, 1), padded(c.row1)) << c.file;
+        EXPECT_EQ(attr_of(canvas, 1, 1), c.row1_attr) << c.file;
+        if (c.comments > 0) {
+            EXPECT_EQ(canvas.sauce->comments[0], padded("First comment line").substr(0, 64)) << c.file;
+            EXPECT_EQ(text_of(canvas, 3), padded("third")) << c.file;
+            EXPECT_EQ(text_of(canvas, 4), padded("")) << c.file;
+        }
+    }
+}
+
+TEST(CanvasLoad, ADamagedRecordIsIgnored)
+{
+    Canvas c = load_canvas(canvas_fixture("sauce_damaged.ans"));
+    EXPECT_FALSE(c.sauce.has_value());
+    EXPECT_EQ(c.rows, 25);
+    EXPECT_EQ(text_of(c, 1), padded("first"));
+    EXPECT_EQ(text_of(c, 3), padded("third"));
+    EXPECT_EQ(text_of(c, 4), padded(""));  // nothing after the Ctrl-Z is drawn
+}
+
+TEST(CanvasLoad, AFileOverTheRowLimitKeepsItsFirstRows)
+{
+    Canvas c = load_canvas(canvas_fixture("over_limit.ans"));
+    EXPECT_TRUE(c.truncated);
+    ASSERT_EQ(c.rows, canvas_max_rows);
+    EXPECT_EQ(text_of(c, 1), padded("top"));
+    EXPECT_EQ(text_of(c, canvas_max_rows), padded("last"));
+
+    // Line by line, past the limit: the first 9,999 rows in place.
+    test::ScratchDir dir;
+    std::string lines;
+    for (int i = 1; i <= canvas_max_rows + 5; ++i)
+        lines += std::to_string(i) + "\r\n";
+    test::write_file("long.ans", lines);
+    Canvas l = load_canvas("long.ans");
+    EXPECT_TRUE(l.truncated);
+    ASSERT_EQ(l.rows, canvas_max_rows);
+    EXPECT_EQ(text_of(l, 1), padded("1"));
+    EXPECT_EQ(text_of(l, 5000), padded("5000"));
+    EXPECT_EQ(text_of(l, canvas_max_rows), padded("9999"));
+
+    // Exactly 9,999 rows is not over it.
+    test::write_file("full.ans", lines.substr(0, lines.find("10000\r\n")));
+    Canvas f = load_canvas("full.ans");
+    EXPECT_FALSE(f.truncated);
+    EXPECT_EQ(f.rows, canvas_max_rows);
+}
+
+TEST(CanvasLoad, AMissingFileIsABlankScreen)
+{
+    test::ScratchDir dir;
+    Canvas c = load_canvas("missing.ans");
+    EXPECT_EQ(c.rows, 25);
+    EXPECT_FALSE(c.sauce.has_value());
+    EXPECT_EQ(text_of(c, 1), padded(""));
+    EXPECT_EQ(attr_of(c, 1, 1), 0x07);
+}
+
+TEST(CanvasLoad, BrightColoursAndBlinkComeIn)
+{
+    test::ScratchDir dir;
+    test::write_file("b.ans", E + "[0;1;5;37;44mA" + E + "[0;93;104mB");
+    Canvas c = load_canvas("b.ans");
+    EXPECT_EQ(attr_of(c, 1, 1), 0x9F);
+    EXPECT_EQ(attr_of(c, 1, 2), 0x9E);
+}
+
+// The writer: the workspace format over every row, blink as SGR 5.
+TEST(CanvasWrite, BytesOfSmallCanvases)
+{
+    auto put = [](Canvas& c, int r, const std::string& s, int attr) {
+        for (size_t j = 0; j < s.size(); ++j) {
+            c.textrow(r)[j] = s[j];
+            c.attrrow(r)[j] = static_cast<char>(attr);
+        }
+    };
+    struct Case {
+        const char* name;
+        void (*fill)(Canvas&, decltype(put)&);
+        std::string bytes;
+    };
+    const std::string open7 = E + "[0;37;40m";
+    const Case cases[] = {
+        {"a blank canvas", [](Canvas&, decltype(put)&) {}, open7},
+        {"blink adds 5", [](Canvas& c, decltype(put)& p) { p(c, 0, "Hi", 0x9F); },
+         E + "[1;5;37;44mHi\r\n"},
+        {"a change of only the blink bit is written",
+         [](Canvas& c, decltype(put)& p) {
+             p(c, 0, "a", 0x1E);
+             p(c, 0, "", 0);
+             c.textrow(0)[1] = 'b';
+             c.attrrow(0)[1] = static_cast<char>(0x9E);
+             for (int j = 2; j < 80; ++j)
+                 c.attrrow(0)[j] = 0;
+         },
+         E + "[1;33;44ma" + E + "[1;5;33;44mb\r\n"},
+        {"a bright colour after a blinking one resets first: 1 leaves the blink on",
+         [](Canvas& c, decltype(put)& p) {
+             p(c, 0, "a", 0x9E);
+             p(c, 0, "", 0);
+             c.textrow(0)[1] = 'b';
+             c.attrrow(0)[1] = 0x1E;
+             c.textrow(0)[2] = 'c';
+             c.attrrow(0)[2] = static_cast<char>(0x94);
+             c.textrow(0)[3] = 'd';
+             c.attrrow(0)[3] = 0x14;
+         },
+         E + "[1;5;33;44ma" + E + "[0;1;33;44mb" + E + "[0;5;31;44mc" + E + "[0;31;44md\r\n"},
+        {"rows past 22 and empty rows before the last are written",
+         [](Canvas& c, decltype(put)& p) {
+             p(c, 0, "top", 7);
+             p(c, 39, "row40", 7);
+         },
+         open7 + "top\r\n" + [] {
+             std::string s;
+             for (int i = 0; i < 38; ++i)
+                 s += "\r\n";
+             return s;
+         }() + "row40\r\n"},
+        {"black on black with blink closes too",
+         [](Canvas& c, decltype(put)& p) { p(c, 0, "x", 0x80); for (int j = 1; j < 80; ++j) c.attrrow(0)[j] = static_cast<char>(0x80); },
+         E + "[0;5;30;40mx\r\n" + E + "[0;37;40m"},
+    };
+    for (const auto& c : cases) {
+        Canvas canvas = blank_canvas(45);
+        c.fill(canvas, put);
+        EXPECT_EQ(canvas_image(canvas), c.bytes) << c.name;
+    }
+}
+
+TEST(CanvasWrite, TheSauceTailFollowsWithTheCanvasHeight)
+{
+    Canvas c = blank_canvas(59);
+    c.textrow(0)[0] = 'A';
+    c.sauce = Sauce::blank();
+    c.sauce->set_title("Kept");
+    c.sauce->comments.push_back(std::string(64, 'c'));
+    const std::string bytes = canvas_image(c);
+    const std::string art = E + "[0;37;40mA\r\n";
+    ASSERT_EQ(bytes.substr(0, art.size()), art);
+    EXPECT_EQ(bytes.substr(art.size()), sauce_tail(*c.sauce, art.size(), 59));
+    const auto back = read_sauce(bytes);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->title(), "Kept");
+    EXPECT_EQ(back->height(), 59);
+}
+
+// Characters 1-255 except the bytes a console does not show as glyphs.
+char random_char(std::mt19937& rng)
+{
+    for (;;) {
+        const int ch = static_cast<int>(rng() % 255) + 1;
+        if (ch != '\r' && ch != '\n' && ch != 0x1A && ch != 0x1B)
+            return static_cast<char>(ch);
+    }
+}
+
+// Rows of every kind: empty, full, short, all blank, ending in blanks; runs
+// of one attribute, blink included, some on black.
+void random_canvas(Canvas& c, std::mt19937& rng)
+{
+    unsigned char attr = static_cast<unsigned char>(rng());
+    for (int r = 0; r < c.rows; ++r) {
+        const int kind = static_cast<int>(rng() % 8);
+        const int len = kind == 0 ? 0 : kind <= 2 ? 80 : static_cast<int>(rng() % 80) + 1;
+        const int tail = rng() % 3 == 0 ? static_cast<int>(rng() % 12) : 0;
+        for (int j = 0; j < len; ++j) {
+            if (rng() % 4 == 0)
+                attr = rng() % 3 == 0 ? static_cast<unsigned char>(rng() & 0x8F) : static_cast<unsigned char>(rng());
+            const bool blank = kind == 3 || j >= len - tail || rng() % 4 == 0;
+            c.textrow(r)[j] = blank ? ' ' : random_char(rng);
+            c.attrrow(r)[j] = static_cast<char>(attr);
+        }
+    }
+}
+
+// Each row's length once the blanks on black are dropped from its end.
+int trimmed(Canvas& c, int r)
+{
+    int len = 80;
+    while (len > 0 && c.textrow(r)[len - 1] == ' ' && (c.attrrow(r)[len - 1] & 0x70) == 0)
+        --len;
+    return len;
+}
+
+std::string random_text(std::mt19937& rng, size_t n)
+{
+    std::string s;
+    for (size_t i = 0; i < n; ++i)
+        s.push_back(static_cast<char>(' ' + rng() % 95));
+    return s;
+}
+
+TEST(CanvasRoundTrip, SeededRandomCanvasesComeBackCellForCell)
+{
+    test::ScratchDir dir;
+    std::mt19937 rng(20261220);
+    for (int round = 0; round < 40; ++round) {
+        const int rows = round < 4 ? 25 + round : 25 + static_cast<int>(rng() % 576);
+        Canvas c = blank_canvas(rows);
+        random_canvas(c, rng);
+        if (round % 2 == 0) {
+            c.sauce = Sauce::blank();
+            c.sauce->set_title(random_text(rng, rng() % 36));
+            c.sauce->set_author(random_text(rng, rng() % 21));
+            c.sauce->set_group(random_text(rng, rng() % 21));
+            c.sauce->set_ice(rng() % 2 == 0);
+            for (size_t i = 0; i < 22; ++i)
+                c.sauce->record[106 + i] = static_cast<char>(rng());  // the font name, any bytes
+            for (int n = static_cast<int>(rng() % 4); n > 0; --n)
+                c.sauce->comments.push_back(random_text(rng, 64));
+        }
+        const std::string bytes = canvas_image(c);
+        test::write_file("rt.ans", bytes);
+        Canvas back = load_canvas("rt.ans");
+
+        int last = 0;
+        for (int r = 0; r < rows; ++r)
+            if (trimmed(c, r) > 0)
+                last = r + 1;
+        const std::string what = "round " + std::to_string(round) + ", " + std::to_string(rows) + " rows";
+        ASSERT_EQ(back.rows, c.sauce ? rows : std::max(last, canvas_min_rows)) << what;
+        for (int r = 0; r < back.rows; ++r) {
+            const int len = r < rows ? trimmed(c, r) : 0;
+            for (int j = 0; j < 80; ++j) {
+                const bool kept = j < len;
+                const char want_ch = kept ? c.textrow(r)[j] : ' ';
+                const char want_attr = kept ? c.attrrow(r)[j] : 0x07;
+                ASSERT_EQ(back.textrow(r)[j], want_ch) << what << ", row " << r << " col " << j;
+                ASSERT_EQ(back.attrrow(r)[j], want_attr) << what << ", row " << r << " col " << j;
+            }
+        }
+        ASSERT_EQ(back.sauce.has_value(), c.sauce.has_value()) << what;
+        if (!c.sauce)
+            continue;
+        // Every field as it was; size, width, height and count up to date.
+        const size_t art = bytes.size() - 1 - sauce_bytes(*c.sauce);
+        for (size_t i = 0; i < sauce_record_bytes; ++i) {
+            if ((i >= 90 && i < 94) || (i >= 96 && i < 100) || i == 104)
+                continue;
+            ASSERT_EQ(back.sauce->record[i], c.sauce->record[i]) << what << ", record byte " << i;
+        }
+        const auto le = [&](size_t at, int n) {
+            unsigned long v = 0;
+            for (int k = n - 1; k >= 0; --k)
+                v = v << 8 | static_cast<unsigned char>(back.sauce->record[at + static_cast<size_t>(k)]);
+            return v;
+        };
+        EXPECT_EQ(le(90, 4), art) << what;
+        EXPECT_EQ(le(96, 2), 80u) << what;
+        EXPECT_EQ(le(98, 2), static_cast<unsigned long>(rows)) << what;
+        EXPECT_EQ(le(104, 1), c.sauce->comments.size()) << what;
+        EXPECT_EQ(back.sauce->comments, c.sauce->comments) << what;
+        EXPECT_EQ(back.sauce->title(), c.sauce->title()) << what;
+    }
+}
+
+}  // namespace
+}  // namespace tap
