@@ -46,15 +46,16 @@ int fill(int fd, std::string_view bytes)
 // step that failed (EEXIST: the name is taken).
 int create_and_write(const std::string& path, std::string_view bytes, std::string& reason)
 {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    FileDescriptor fd(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
+    if (!fd) {
         const int error = errno;
         reason = failure("can't create", path, error);
         return error;
     }
-    int error = fill(fd, bytes);
-    if (close(fd) != 0 && error == 0 && errno != EINTR)
-        error = errno;
+    int error = fill(fd.get(), bytes);
+    const int closed = fd.close();
+    if (error == 0)
+        error = closed;
     if (error != 0) {
         unlink(path.c_str());
         reason = failure("can't write", path, error);
@@ -64,18 +65,14 @@ int create_and_write(const std::string& path, std::string_view bytes, std::strin
     return 0;
 }
 
-// The bytes in a file of dir that has no name yet, or -1. Named only once it
-// is whole, it never shows a part of the work: a save cut short by a second
-// signal leaves nothing behind.
-int unnamed_file(const std::string& dir, std::string_view bytes)
+// The bytes in a file of dir that has no name yet, or none. Named only once
+// it is whole, it never shows a part of the work: a save cut short (by
+// SIGKILL, by a power cut) leaves nothing behind.
+FileDescriptor unnamed_file(const std::string& dir, std::string_view bytes)
 {
-    const int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return -1;
-    if (fill(fd, bytes) != 0) {
-        close(fd);
-        return -1;
-    }
+    FileDescriptor fd(open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (fd && fill(fd.get(), bytes) != 0)
+        fd.close();
     return fd;
 }
 
@@ -116,16 +113,16 @@ std::string all_taken(const std::string& base)
 // happened otherwise.
 bool save_unnamed_first(const std::string& base, const std::string& bytes, EmergencySave& result)
 {
-    const int fd = unnamed_file(directory_of(base), bytes);
-    if (fd < 0)
+    FileDescriptor fd = unnamed_file(directory_of(base), bytes);
+    if (!fd)
         return false;
     int error = EEXIST;
     std::string path;
     for (int n = 0; n <= emergency_name_tries && error == EEXIST; ++n) {
         path = numbered_name(base, n);
-        error = name_file(fd, path);
+        error = name_file(fd.get(), path);
     }
-    close(fd);
+    fd.close();
     if (error == 0) {
         sync_directory(directory_of(path));
         result = {true, path, ""};
