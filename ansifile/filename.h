@@ -5,8 +5,6 @@
 
 namespace tap {
 
-bool is_utf8(std::string_view bytes);
-
 // The path for a file name. A name that is valid UTF-8 (plain ASCII
 // included) is used as it is, and so is one that names an existing file
 // exactly as given (a command-line name in another encoding); any other name

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace tap {
 
@@ -15,13 +16,9 @@ std::string to_cp437(std::string_view utf8)
 {
     std::string out;
     for (size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-        char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]) & 0x3F);
-        i += static_cast<size_t>(extra) + 1;
-        out.push_back(static_cast<char>(unicode_to_cp437(cp)));
+        const Utf8Char c = utf8_at(utf8, i);
+        out.push_back(static_cast<char>(unicode_to_cp437(c.cp)));
+        i += c.len == 0 ? 1 : c.len;
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ansifile/filename.h"
+#include "platform/utf8.h"
 #include "tests/ansifile/ansifile_fixture.h"
 
 namespace tap {
