@@ -47,7 +47,15 @@ Extended extended_key(int scan_code)
     }
 }
 
-// The field being edited: its place, its text and the cursor column.
+// Marks in the cell left of a field wider than its view: text hidden to
+// the left, to the right, or on both sides.
+constexpr char hidden_left = 0x11;   // CP437 left-pointing triangle
+constexpr char hidden_right = 0x10;  // right-pointing triangle
+constexpr char hidden_both = 0x1D;   // left-right arrow
+
+// The field being edited: its place, its text and the cursor column. The
+// view shows width characters from column first on; when the field is no
+// wider than its view, first stays 0 and the whole text shows.
 struct Field {
     int x;
     int y;
@@ -56,9 +64,35 @@ struct Field {
     int n;
     const std::string& model;
     const std::string& blankfield;
+    int width;
+    int first = 0;
 
     int last() const { return len - 1; }
-    void show() const { sputsxy(x, y, st); }
+    bool scrolls() const { return width < len; }
+    void show() const
+    {
+        if (!scrolls()) {
+            sputsxy(x, y, st);
+            return;
+        }
+        sputsxy(x, y, std::string(st + first, static_cast<size_t>(width)).c_str());
+        show_hidden();
+    }
+    void show_hidden() const
+    {
+        const bool left = first > 0;
+        const bool right = std::any_of(st + first + width, st + len, [](char ch) { return ch != ' '; });
+        sputchxy(x - 1, y, left && right ? hidden_both : left ? hidden_left : right ? hidden_right : ' ');
+    }
+    // Scrolls the view so that the cursor column is in it.
+    void follow()
+    {
+        const int before = first;
+        first = std::clamp(first, n - width + 1, n);
+        if (first != before)
+            show();
+    }
+    int screen_x() const { return x + n - first; }
 };
 
 // Results of one key besides an exit code.
@@ -83,7 +117,7 @@ void type_char(Field& f, char ch)
         f.show();
     } else {
         f.st[f.n] = ch;
-        sputchxy(f.x + f.n, f.y, ch);
+        sputchxy(f.screen_x(), f.y, ch);
     }
     ++f.n;
 }
@@ -167,8 +201,9 @@ int handle_key(Field& f, int key)
     case 24: return retcode::down;
     case 25:
         std::memcpy(f.st, f.blankfield.data(), f.blankfield.size());
-        f.show();
         f.n = 0;
+        f.first = 0;
+        f.show();
         return retcode::ctrl_y;
     case 26: return retcode::ctrl_z;
     case 27: return retcode::esc;
@@ -181,7 +216,8 @@ int handle_key(Field& f, int key)
 int edit_field(Field& f)
 {
     for (;;) {
-        con::gotoxy(f.x + f.n, f.y);
+        f.follow();
+        con::gotoxy(f.screen_x(), f.y);
         int key = con::getch() & 0xFF;
         if (key == 0) {
             const Extended ext = extended_key(con::getch() & 0xFF);
@@ -222,27 +258,29 @@ void mark_sides(int x, int y, int len, char mark)
 
 }  // namespace
 
-int getstring(int x, int y, int* c, char* st, int len)
+int getstring(int x, int y, int* c, char* st, int len) { return getstring(x, y, c, st, len, len); }
+
+int getstring(int x, int y, int* c, char* st, int len, int width)
 {
     if (len < 1) {  // no field to edit
         *c = 0;
         return retcode::done;
     }
     if (colons)
-        mark_sides(x, y, len, ':');
+        mark_sides(x, y, std::min(len, width), ':');
     show_mode();
     const std::string model(st);
     const std::string blankfield(static_cast<size_t>(len), ' ');
     pad(st, len);
-    sputsxy(x, y, st);
-
-    Field f{x, y, len, st, std::clamp(*c, 0, len - 1), model, blankfield};
+    Field f{x, y, len, st, std::clamp(*c, 0, len - 1), model, blankfield, std::clamp(width, 1, len)};
+    f.first = std::max(0, f.n - f.width + 1);
+    f.show();
     const int code = edit_field(f);
 
     if (trimblanks)
         cut_trailing_blanks(st, len);
     if (colons)
-        mark_sides(x, y, len, ' ');
+        mark_sides(x, y, std::min(len, width), ' ');
     *c = f.n;
     return code;
 }

@@ -8,4 +8,10 @@ namespace tap {
 // that ended the field; *c receives the final cursor column.
 int getstring(int x, int y, int* c, char* st, int len);
 
+// The same for a field wider than the screen allows: len characters edited
+// in a view of width columns that scrolls sideways to keep the cursor in
+// it. The cell left of the view (x - 1) marks text hidden to the left, to
+// the right or both. With width >= len it is the call above.
+int getstring(int x, int y, int* c, char* st, int len, int width);
+
 }  // namespace tap
