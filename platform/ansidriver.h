@@ -29,6 +29,8 @@ public:
         parser.reset();
         interp.reset_modes();
     }
+    // Rows scrolled off the top of the surface since the last reset().
+    Interpreter::Scrolled scrolled_off() const { return interp.scrolled_off(); }
 
     // The cursor and attribute it renders at.
     const con::State& state() const { return interp.state(); }

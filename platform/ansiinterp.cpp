@@ -31,6 +31,7 @@ void Interpreter::clamp_cursor()
 void Interpreter::reset_modes()
 {
     saved_x = saved_y = 1;
+    scrolled = Scrolled{};
     restart_rendition();
 }
 
@@ -79,6 +80,13 @@ void Interpreter::linefeed()
         ++st.y;
         return;
     }
+    ++scrolled.rows;
+    const unsigned char* top = surface.row(1);
+    for (int at = 0; at < page_cols * 2; at += 2)
+        if ((top[at] != ' ' && top[at] != 0) || (top[at + 1] & 0x70) != 0) {
+            ++scrolled.with_content;
+            break;
+        }
     surface.scroll_up(st.attr);
 }
 

@@ -58,8 +58,17 @@ public:
     // Puts a cursor from outside back on the surface.
     void clamp_cursor();
     // Forgets reverse, conceal and the saved cursor (home again): the
-    // rendition starts again from the attribute.
+    // rendition starts again from the attribute. The count of scrolled rows
+    // starts again too.
     void reset_modes();
+
+    // Rows that scrolled off the top since the last reset_modes, and how
+    // many of them showed something (a glyph, or a coloured background).
+    struct Scrolled {
+        long rows = 0;
+        long with_content = 0;
+    };
+    Scrolled scrolled_off() const { return scrolled; }
 
     void text(std::string_view run) override;
     void control(unsigned char c) override;
@@ -85,6 +94,7 @@ private:
     // The attribute rend gives. When the state's attribute differs, it was set
     // from outside (the console), and the rendition starts again from it.
     unsigned char rend_attr = 0x07;
+    Scrolled scrolled;
 };
 
 }  // namespace tap::ansi

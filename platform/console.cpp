@@ -124,6 +124,7 @@ void cprintf(const char* fmt, ...)
 int columns() { return page_cols; }
 
 void bell() { host().bell(); }
+void breakcheck() { host().breakcheck(); }
 void tone(int hz, int ms)
 {
     host().present();

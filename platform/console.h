@@ -27,6 +27,7 @@ int columns();                   // text columns of the current mode: 80
 void bell();                     // the console bell
 void tone(int hz, int ms);       // the speaker
 void delay(int ms);              // shows the page, then waits
+void breakcheck();               // serves a waiting stop signal (a long job calls it)
 
 int getch();                     // one key code, not echoed
 int getche();                    // one key code, echoed at the cursor

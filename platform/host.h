@@ -16,6 +16,9 @@ public:
     // The speaker: a tone of hz for ms milliseconds.
     virtual void tone(int hz, int ms) { (void)hz; (void)ms; }
     virtual void sleep(int ms) { (void)ms; }
+    // Between the steps of a long job that reads no keys: a stop signal
+    // that is waiting is served here, as at a key read (the program ends).
+    virtual void breakcheck() {}
 };
 
 // The host in use. Until one is set, a host with no keys is used, whose

@@ -79,6 +79,7 @@ public:
     void tone(int hz, int ms) override;
     void sleep(int ms) override;
     void serve_emergency();
+    void breakcheck() override { serve_emergency(); }
 
 private:
     void service();
