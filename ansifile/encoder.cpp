@@ -38,15 +38,32 @@ void ctrim(grid& text, const grid& attrs, int i)
     text[i * ws_stride + len] = '\0';
 }
 
-std::string ansi_image(const grid& text, const grid& attrs)
+namespace {
+
+int last_saved_row(const grid& trimmed)
+{
+    for (int i = saved_rows - 1; i >= 0; --i)
+        if (trimmed[i * ws_stride] != '\0')
+            return i;
+    return -1;
+}
+
+grid trimmed_rows(const grid& text, const grid& attrs)
 {
     grid trimmed = text;
     for (int i = 0; i < saved_rows; ++i)
         ctrim(trimmed, attrs, i);
-    int last = -1;
-    for (int i = saved_rows - 1; i >= 0 && last < 0; --i)
-        if (trimmed[i * ws_stride] != '\0')
-            last = i;
+    return trimmed;
+}
+
+}  // namespace
+
+int saved_row_count(const grid& text, const grid& attrs) { return last_saved_row(trimmed_rows(text, attrs)) + 1; }
+
+std::string ansi_image(const grid& text, const grid& attrs)
+{
+    const grid trimmed = trimmed_rows(text, attrs);
+    const int last = last_saved_row(trimmed);
 
     std::string out;
     out.reserve(static_cast<size_t>(last + 1) * 80 * 11 + 20);

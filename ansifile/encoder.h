@@ -32,6 +32,9 @@ std::string ansi_image(const grid& text, const grid& attrs);
 // blink, bit 7 is written as SGR 5 and ended as append_sgr says, and a last
 // attribute of 0x80 closes too.
 std::string ansi_image(const char* text, const char* attrs, int rows, bool blink);
+// How many rows that file holds: up to the last of rows 0-21 not empty
+// once trimmed, 0 when all are.
+int saved_row_count(const grid& text, const grid& attrs);
 std::string ansi_image();  // of screen and colormap
 
 }  // namespace tap

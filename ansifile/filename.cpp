@@ -18,4 +18,23 @@ std::string name_to_path(std::string_view name)
     return cp437_to_utf8(name);
 }
 
+size_t extension_start(std::string_view name)
+{
+    const size_t slash = name.rfind('/');
+    const size_t base = slash == std::string_view::npos ? 0 : slash + 1;
+    const size_t stem = name.find_first_not_of('.', base);
+    if (stem == std::string_view::npos)
+        return std::string_view::npos;  // empty, ".", ".." or only dots
+    const size_t dot = name.rfind('.');
+    return dot != std::string_view::npos && dot > stem ? dot : std::string_view::npos;
+}
+
+std::string with_ans_extension(std::string_view name)
+{
+    std::string out(name);
+    if (extension_start(name) == std::string_view::npos)
+        out += ".ans";
+    return out;
+}
+
 }  // namespace tap

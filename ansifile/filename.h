@@ -11,4 +11,13 @@ namespace tap {
 // was typed in CP437 and is converted to UTF-8.
 std::string name_to_path(std::string_view name);
 
+// Where the extension of a name's last path component begins (its last
+// "."), or npos when it has none. Leading dots are not an extension: a
+// dot-file such as ".hidden" has none.
+size_t extension_start(std::string_view name);
+
+// The name the file is saved under: ".ans" appended when its last path
+// component has no extension, so "./pic" and "v1.2/x" get one too.
+std::string with_ans_extension(std::string_view name);
+
 }  // namespace tap

@@ -93,12 +93,15 @@ void LineTyper::flush_blanks()
     }
 }
 
+// Every flush is a point where a stop signal is served: a line of any
+// length is typed in pieces of at most a few kilobytes.
 void LineTyper::flush()
 {
     if (out.empty())
         return;
     driver.write(out);
     out.clear();
+    con::breakcheck();
 }
 
 }  // namespace tap

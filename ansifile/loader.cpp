@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <new>
 #include <vector>
 
+#include "ansifile/encoder.h"
 #include "ansifile/filename.h"
+#include "ansifile/loadedfile.h"
 #include "ansifile/linetyper.h"
 #include "ansifile/workspace.h"
 #include "iolib/pagebuf.h"
@@ -25,12 +28,13 @@ namespace {
 constexpr size_t buffer_bytes = 64 * 1024;
 constexpr int loaded_rows = 24;
 
-// A descriptor for a regular file, or -1. Anything else (a directory, a FIFO,
-// a device) counts as a file that cannot be opened; O_NONBLOCK keeps even the
-// open of a FIFO from waiting.
-int open_regular_file(const std::string& path)
+constexpr char ctrl_z = 0x1A;
+
+// A descriptor for a regular file, or -1, with the file's status at the
+// open. Anything else (a directory, a FIFO, a device) counts as a file that
+// cannot be opened; O_NONBLOCK keeps even the open of a FIFO from waiting.
+int open_regular_file(const std::string& path, struct stat& st)
 {
-    struct stat st;
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return -1;
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -53,19 +57,68 @@ std::vector<char> input_buffer()
     }
 }
 
-// Types the whole file to standard output; a read error ends it like the end
-// of the input.
-void type_file(int fd, std::vector<char>& buff)
+// Types the file to standard output, no further than the size it had when
+// it was opened, so a file that keeps growing still ends; a read error ends
+// it like the end of the input. A stop signal is served between reads.
+// Returns how many bytes follow the Ctrl-Z that ended the text (0 without).
+long long type_file(int fd, long long size, std::vector<char>& buff)
 {
     LineTyper typer;
-    for (;;) {
-        const ssize_t n = read(fd, buff.data(), buff.size());
+    long long done = 0;
+    while (done < size) {
+        con::breakcheck();
+        const size_t want = static_cast<size_t>(std::min<long long>(size - done, static_cast<long long>(buff.size())));
+        const ssize_t n = read(fd, buff.data(), want);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0 || !typer.feed(std::string_view(buff.data(), static_cast<size_t>(n))))
+        if (n <= 0)
             break;
+        const std::string_view chunk(buff.data(), static_cast<size_t>(n));
+        const size_t z = chunk.find(ctrl_z);
+        if (z != std::string_view::npos) {
+            typer.feed(chunk.substr(0, z + 1));
+            return size - (done + static_cast<long long>(z) + 1);
+        }
+        typer.feed(chunk);
+        done += n;
     }
     typer.finish();
+    return 0;
+}
+
+// Whether the file ends in a SAUCE record: its five-byte id opens the last
+// 128 bytes, which must lie after the Ctrl-Z.
+bool ends_in_sauce(int fd, long long size, long long after_ctrl_z)
+{
+    constexpr long long record = 128;
+    if (after_ctrl_z < record)
+        return false;
+    char id[5];
+    return pread(fd, id, sizeof id, size - record) == static_cast<ssize_t>(sizeof id) &&
+           std::string_view(id, sizeof id) == "SAUCE";
+}
+
+bool row_shows_something(int r)
+{
+    for (int j = 0; j < page_cols; ++j) {
+        const char ch = screen[r * ws_stride + j];
+        if ((ch != ' ' && ch != 0) || (colormap[r * ws_stride + j] & 0x70) != 0)
+            return true;
+    }
+    return false;
+}
+
+// What the workspace holds of the file's rows: rows that scrolled off the
+// top, and rows 22-23, which are loaded but never saved.
+void note_rows(LoadedFile& f)
+{
+    const auto off = con::stdout_driver().scrolled_off();
+    int last = -1;
+    for (int r = 0; r < loaded_rows; ++r)
+        if (row_shows_something(r))
+            last = r;
+    f.rows = off.rows + last + 1;
+    f.rows_dropped = off.with_content > 0 || last >= saved_rows;
 }
 
 void capture_page(std::vector<char>& buff)
@@ -87,7 +140,9 @@ void getfile(std::string& infname)
     con::stdout_driver().reset();
     if (infname.find('.') == std::string::npos)
         infname += ".ans";
-    const int fd = open_regular_file(name_to_path(infname));
+    loadedfile = LoadedFile{};
+    struct stat st;
+    const int fd = open_regular_file(name_to_path(infname), st);
     if (fd < 0) {
         con::stdout_write("\nNew file.\n");
         con::delay(500);
@@ -95,8 +150,15 @@ void getfile(std::string& infname)
         return;
     }
     std::vector<char> buff = input_buffer();
-    type_file(fd, buff);
+    LoadedFile f;
+    f.known = true;
+    f.dev = st.st_dev;
+    f.ino = st.st_ino;
+    f.after_ctrl_z = type_file(fd, st.st_size, buff);
+    f.sauce = ends_in_sauce(fd, st.st_size, f.after_ctrl_z);
     capture_page(buff);
+    note_rows(f);
+    loadedfile = f;
     close(fd);
 }
 

@@ -14,25 +14,21 @@
 namespace tap {
 
 std::string otfile;
+SaveOutcome saveoutcome;
 
 namespace {
 
 constexpr int name_field_x = 25;
 constexpr int name_field_y = 25;
-constexpr int name_field_len = 14;
-
-using name_buffer = std::array<char, 81>;
+constexpr int name_field_columns = 80 - name_field_x + 1;  // to the end of row 25
+// Room in the field: any sensible path, and always a view's width more
+// than the name it starts with.
+constexpr size_t name_capacity = 1024;
 
 std::string without_trailing_blanks(std::string_view s)
 {
     const auto end = s.find_last_not_of(' ');
     return std::string(end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1));
-}
-
-void set_field(name_buffer& field, std::string_view name)
-{
-    field.fill('\0');
-    std::copy_n(name.begin(), std::min(name.size(), field.size() - 1), field.begin());
 }
 
 void clear_bottom_row()
@@ -72,21 +68,48 @@ std::string shown_name(std::string_view name, size_t columns)
     return "...";
 }
 
+constexpr size_t message_columns = 79;  // column 80 would wrap and scroll
+
+// A message on row 25 about a name: the name cut to fit between the words.
+void show_about(const std::string& before, const std::string& name, const std::string& after)
+{
+    const size_t room = message_columns > before.size() + after.size() ? message_columns - before.size() - after.size() : 0;
+    con::cputs(before + shown_name(name, room) + after);
+}
+
 void show_failure(const char* what, const std::string& name)
 {
-    constexpr size_t message_columns = 79;  // column 80 would wrap and scroll
-    const std::string before = std::string("Can't ") + what + " ";
-    const std::string after = ". Press key...";
-    const std::string text = before + shown_name(name, message_columns - before.size() - after.size()) + after;
-    con::cputs(text);
+    show_about(std::string("Can't ") + what + " ", name, ". Press key...");
 }
 
 // One key, not echoed; an extended key's scan code is taken too, so that it
-// does not reach the name field.
-void wait_for_key()
+// does not reach the name field. Returns the key (0 for an extended one).
+int wait_for_key()
 {
-    if (con::getch() == 0)
+    const int key = con::getch();
+    if (key == 0)
         con::getch();
+    return key;
+}
+
+// Asks on row 25 before the loaded file is replaced by an image that lacks
+// some of it; Y (or y) agrees.
+bool may_replace(const std::string& name, const LoadedFile& source, int rows)
+{
+    clear_bottom_row();
+    show_about("", name, replace_question(source, rows));
+    const int key = wait_for_key();
+    return key == 'Y' || key == 'y';
+}
+
+// The name field, len characters, shown in the columns left on row 25.
+int edit_name(std::string& field, int& col)
+{
+    const size_t len = std::max(name_capacity, field.size() + name_field_columns);
+    field.resize(len + 1, '\0');
+    const int code = getstring(name_field_x, name_field_y, &col, field.data(), static_cast<int>(len), name_field_columns);
+    field.resize(std::char_traits<char>::length(field.data()));
+    return code;
 }
 
 }  // namespace
@@ -94,42 +117,59 @@ void wait_for_key()
 std::string default_output_name(std::string_view infname)
 {
     std::string name = without_trailing_blanks(infname);
-    const auto dot = name.find('.');
-    if (dot != std::string::npos)
-        name.erase(dot);
+    const size_t ext = extension_start(name);
+    if (ext != std::string::npos)
+        name.erase(ext);
     return name;
+}
+
+std::string closing_line(const SaveOutcome& outcome)
+{
+    if (!outcome.saved)
+        return "Not saved";
+    return "Saved " + printable_name(outcome.path) + " (" + std::to_string(outcome.rows) +
+           (outcome.rows == 1 ? " row, " : " rows, ") + std::to_string(outcome.bytes) +
+           (outcome.bytes == 1 ? " byte)" : " bytes)");
 }
 
 void ctrim(int i) { ctrim(screen, colormap, i); }
 
 void changecolor(int attrib) { append_sgr(otfile, attrib); }
 
-// A failed save asks again, with the failed name in the field, so the work is
-// never thrown away by accident; only a blank name leaves without saving.
-int savefile()
+// A failed save, or a No to the question, asks again with the name in the
+// field, so the work is never thrown away by accident; only a blank name
+// leaves without saving.
+SaveOutcome save_prompt(std::string_view default_name, std::string_view image, int rows, const LoadedFile& source)
 {
     int col = 0;
-    name_buffer otfname{};
-    set_field(otfname, default_output_name(infname));
+    std::string field(default_name);
     for (;;) {
         clear_bottom_row();
         con::cputs("Output file [.ANS]? ");
-        getstring(name_field_x, name_field_y, &col, otfname.data(), name_field_len);
-        std::string name = without_trailing_blanks(otfname.data());
+        edit_name(field, col);
+        std::string name = without_trailing_blanks(field);
         if (name.empty())
-            return 1;
-        if (name.find('.') == std::string::npos)
-            name += ".ans";
-        otfile = ansi_image();
-        const WriteResult result = write_file_safely(name_to_path(name), otfile);
+            return {};
+        name = with_ans_extension(name);
+        const std::string path = name_to_path(name);
+        field = name;
+        col = 0;
+        if (source.dropped_something() && same_file(path, source) && !may_replace(name, source, rows))
+            continue;
+        const WriteResult result = write_file_safely(path, image);
         if (result == WriteResult::written)
-            return 1;
+            return {true, path, rows, image.size()};
         clear_bottom_row();
         show_failure(result == WriteResult::cant_create ? "create" : "write", name);
         wait_for_key();
-        set_field(otfname, name);
-        col = 0;
     }
+}
+
+int savefile()
+{
+    otfile = ansi_image();
+    saveoutcome = save_prompt(default_output_name(infname), otfile, saved_row_count(screen, colormap), loadedfile);
+    return 1;
 }
 
 }  // namespace tap

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "ansifile/encoder.h"
+#include "ansifile/filename.h"
+#include "ansifile/loader.h"
 #include "ansifile/writer.h"
 #include "iolib/pagebuf.h"
 #include "iolib/settings.h"
@@ -49,7 +51,18 @@ std::vector<std::string> files_in(const fs::path& dir)
     return names;
 }
 
-std::string field_of(const std::string& bottom_row) { return bottom_row.substr(24, 14); }
+// The name field: columns 25 to 80 of row 25.
+std::string field_of(const std::string& bottom_row) { return bottom_row.substr(24); }
+std::string padded(std::string text)
+{
+    text.resize(56, ' ');
+    return text;
+}
+std::string padded_row(std::string text)
+{
+    text.resize(80, ' ');
+    return text;
+}
 
 class SaveFile : public ::testing::Test {
 protected:
@@ -69,18 +82,53 @@ protected:
     WatchingHost keys;
 };
 
-TEST(DefaultOutputName, IsTheInputNameWithoutItsExtension)
+// The default is the input name less the extension of its last path
+// component, and saving it unchanged goes back to the same file.
+TEST(DefaultOutputName, DropsOnlyTheLastComponentsExtension)
 {
     const struct {
         const char* infname;
         const char* name;
+        const char* saved_as;  // the default accepted unchanged
     } cases[] = {
-        {"pic.ans", "pic"},     {"pic", "pic"},   {"art.scr", "art"}, {"..\\art\\pic.ans", ""},
-        {"pic.ans   ", "pic"},  {"   ", ""},      {"", ""},           {"a.b.c", "a"},
-        {"verylongfilename.ans", "verylongfilename"},
+        {"pic.ans", "pic", "pic.ans"},
+        {"pic", "pic", "pic.ans"},
+        {"./pic.ans", "./pic", "./pic.ans"},
+        {"v1.2/x.ans", "v1.2/x", "v1.2/x.ans"},
+        {"art/pictures/title.ans", "art/pictures/title", "art/pictures/title.ans"},
+        {"/tmp/art/names/art2.ans", "/tmp/art/names/art2", "/tmp/art/names/art2.ans"},
+        {"../art/pic.ans", "../art/pic", "../art/pic.ans"},
+        {"..\\art\\pic.ans", "..\\art\\pic", "..\\art\\pic.ans"},  // a backslash is no separator here
+        {"a.b.c", "a.b", "a.b"},
+        {"art.scr", "art", "art.ans"},
+        {"verylongfilename.ans", "verylongfilename", "verylongfilename.ans"},
+        {".hidden", ".hidden", ".hidden.ans"},           // a dot-file's leading dot is no extension
+        {"dir/.hidden.ans", "dir/.hidden", "dir/.hidden.ans"},
+        {"..ans", "..ans", "..ans.ans"},
+        {"pic.", "pic", "pic.ans"},
+        {"pic.ans   ", "pic", "pic.ans"},
+        {"   ", "", ""},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(default_output_name(c.infname), c.name) << c.infname;
+        if (*c.name != '\0') {
+            EXPECT_EQ(with_ans_extension(c.name), c.saved_as) << c.infname;
+        }
+    }
+}
+
+TEST(WithAnsExtension, IsAddedWhenTheLastComponentHasNone)
+{
+    const struct {
+        const char* typed;
+        const char* saved_as;
+    } cases[] = {
+        {"out", "out.ans"},       {"art.scr", "art.scr"},   {"v1.2/x", "v1.2/x.ans"}, {"./pic", "./pic.ans"},
+        {"sub.d", "sub.d"},       {"/proc/t", "/proc/t.ans"}, {".profile", ".profile.ans"}, {"x.ANS", "x.ANS"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(default_output_name(c.infname), c.name) << c.infname;
+        EXPECT_EQ(with_ans_extension(c.typed), c.saved_as) << c.typed;
 }
 
 TEST_F(SaveFile, EnterSavesUnderTheDefaultNameReplacingTheInput)
@@ -93,7 +141,7 @@ TEST_F(SaveFile, EnterSavesUnderTheDefaultNameReplacingTheInput)
     EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"pic.ans"});
     ASSERT_FALSE(keys.bottom_rows.empty());
     EXPECT_EQ(keys.bottom_rows[0].substr(0, 24), "Output file [.ANS]? " + std::string(4, ' '));
-    EXPECT_EQ(field_of(keys.bottom_rows[0]), "pic           ");
+    EXPECT_EQ(field_of(keys.bottom_rows[0]), padded("pic"));
 }
 
 TEST_F(SaveFile, NamesFromThePrompt)
@@ -109,8 +157,9 @@ TEST_F(SaveFile, NamesFromThePrompt)
         {"Esc takes the name as it stands", "", [](auto& k) { k.type("out").esc(); }, "out.ans"},
         {"End takes the name too", "pic.ans", [](auto& k) { k.ext(scan::End); }, "pic.ans"},
         {"F1 takes the name too", "pic.ans", [](auto& k) { k.fkey(1); }, "pic.ans"},
-        {"a long default is cut to the 14-character field", "verylongfilename.ans", [](auto& k) { k.enter(); },
-         "verylongfilena.ans"},
+        {"a long default is kept whole", "verylongfilename.ans", [](auto& k) { k.enter(); }, "verylongfilename.ans"},
+        {"a directory part with a dot keeps the default", "./pic.ans", [](auto& k) { k.enter(); }, "pic.ans"},
+        {"a backslash is part of the name", "..\\art\\pic.ans", [](auto& k) { k.enter(); }, "..\\art\\pic.ans"},
         {"a CP437 name becomes a UTF-8 path", "", [](auto& k) { k.type("caf\x82").enter(); }, "caf\xc3\xa9.ans"},
     };
     for (const auto& c : cases) {
@@ -132,7 +181,6 @@ TEST_F(SaveFile, ABlankNameSavesNothing)
         std::function<void(test::ScriptedHost&)> keys;
     } cases[] = {
         {"no input name, Enter", "", [](auto& k) { k.enter(); }},
-        {"a dot in the directory part empties the default", "..\\art\\pic.ans", [](auto& k) { k.enter(); }},
         {"^Y blanks the field and ends it", "pic.ans", [](auto& k) { k.ctrl('y'); }},
         {"typing blanks over the default", "pic", [](auto& k) { k.type("   ").enter(); }},
     };
@@ -158,22 +206,23 @@ TEST_F(SaveFile, ANameThatCannotBeCreatedIsAskedAgain)
         const char* message;
         const char* field;
     } cases[] = {
-        {"nodir/x", "Can't create nodir/x.ans. Press key...", "nodir/x.ans   "},
-        {"/proc/t", "Can't create /proc/t.ans. Press key...", "/proc/t.ans   "},
-        {"sub.d", "Can't create sub.d. Press key...", "sub.d         "},
-        {"fifo.ans", "Can't create fifo.ans. Press key...", "fifo.ans      "},
+        {"nodir/x", "Can't create nodir/x.ans. Press key...", "nodir/x.ans"},
+        {"/proc/t", "Can't create /proc/t.ans. Press key...", "/proc/t.ans"},
+        {"sub.d", "Can't create sub.d. Press key...", "sub.d"},
+        {"fifo.ans", "Can't create fifo.ans. Press key...", "fifo.ans"},
     };
     for (const auto& c : cases) {
         WatchingHost host;
         infname.clear();
         host.type(c.typed).enter();
-        host.key('x');                                    // the key after the message
-        host.type("good" + std::string(10, ' '));          // overwrites the field and runs off its end
+        host.key('x');                 // the key after the message
+        host.type("good").ctrl('t');   // overwrites the start of the name, deletes the rest of the word
+        host.enter();
         EXPECT_EQ(savefile(), 1) << c.typed;
-        ASSERT_EQ(host.bottom_rows.size(), 1 + std::string(c.typed).size() + 1 + 1 + 14 - 1) << c.typed;
+        ASSERT_EQ(host.bottom_rows.size(), std::string(c.typed).size() + 1 + 1 + 4 + 1 + 1) << c.typed;
         const size_t at_message = 1 + std::string(c.typed).size();
         EXPECT_EQ(host.bottom_rows[at_message], c.message + std::string(80 - std::string(c.message).size(), ' '));
-        EXPECT_EQ(field_of(host.bottom_rows[at_message + 1]), c.field) << c.typed;
+        EXPECT_EQ(field_of(host.bottom_rows[at_message + 1]), padded(c.field)) << c.typed;
         EXPECT_EQ(read_file("good.ans"), ansi_image()) << c.typed;
         fs::remove("good.ans");
     }
@@ -241,6 +290,116 @@ TEST_F(SaveFile, ASymbolicLinkIsFollowedAndStays)
     EXPECT_TRUE(fs::is_symlink("link.ans"));
     EXPECT_EQ(read_file("real/target.ans"), ansi_image());
     EXPECT_EQ(files_in("real"), std::vector<std::string>{"target.ans"});
+}
+
+// The loaded file lost rows or its tail at the load: a save over it, under
+// any of its names, asks first; Y saves, anything else goes back to the
+// name with the name in the field.
+TEST_F(SaveFile, AsksBeforeReplacingTheLoadedFileWithLessOfIt)
+{
+    std::string big;
+    for (int i = 0; i < 59; ++i)
+        big += "row " + std::to_string(i) + "\r\n";
+    big += "\x1a" "SAUCE00" + std::string(121, ' ');
+    write_file("pic.ans", big);
+    fs::create_symlink("pic.ans", "link.ans");
+    const std::string question = " has 59 rows; 22 will be saved, SAUCE lost. Replace it (Y/N)?";
+    const struct {
+        const char* name;
+        std::function<void(test::ScriptedHost&)> keys;
+        bool asked;
+        bool replaced;
+        const char* other;  // a file written instead
+        const char* shown = "pic.ans";  // the name in the question
+    } cases[] = {
+        {"Y replaces it", [](auto& k) { k.enter().key('Y'); }, true, true, nullptr},
+        {"y replaces it", [](auto& k) { k.enter().key('y'); }, true, true, nullptr},
+        {"N goes back; a blank name then saves nothing", [](auto& k) { k.enter().key('N').ctrl('y'); }, true, false,
+         nullptr},
+        {"Enter is no Yes", [](auto& k) { k.enter().enter().ctrl('y'); }, true, false, nullptr},
+        {"an extended key is no Yes", [](auto& k) { k.enter().fkey(1).ctrl('y'); }, true, false, nullptr},
+        {"N, then another name", [](auto& k) { k.enter().key('n').type("new").ctrl('t').enter(); }, true, false,
+         "new.ans"},
+        {"another name is not asked about", [](auto& k) { k.type("new").ctrl('t').enter(); }, false, false, "new.ans"},
+        {"the file through a link is asked about", [](auto& k) { k.type("link").ctrl('t').enter().key('Y'); }, true,
+         true, nullptr, "link.ans"},
+    };
+    for (const auto& c : cases) {
+        write_file("pic.ans", big);
+        fs::remove("new.ans");
+        infname = "pic.ans";
+        std::string name = infname;
+        loadedfile = LoadedFile{};
+        getfile(name);
+        test::set_row(0, "Hello", 0x1E);
+        test::set_row(1, "world", 0x07);
+        WatchingHost host;
+        c.keys(host);
+        EXPECT_EQ(savefile(), 1) << c.name;
+        EXPECT_EQ(host.keys_left(), 0u) << c.name;
+        const bool asked = std::find(host.bottom_rows.begin(), host.bottom_rows.end(),
+                                     padded_row(c.shown + question)) !=
+                           host.bottom_rows.end();
+        EXPECT_EQ(asked, c.asked) << c.name;
+        EXPECT_EQ(read_file("pic.ans"), c.replaced ? ansi_image() : big) << c.name;
+        EXPECT_EQ(saveoutcome.saved, c.replaced || c.other) << c.name;
+        if (c.other) {
+            EXPECT_EQ(read_file(c.other), ansi_image()) << c.name;
+        }
+        // After No the prompt comes back with the name in the field.
+        const auto no = std::find_if(host.bottom_rows.begin(), host.bottom_rows.end(),
+                                     [&](const std::string& r) { return r.rfind("pic.ans has", 0) == 0; });
+        const auto again = std::find_if(no, host.bottom_rows.end(),
+                                        [&](const std::string& r) { return r.rfind("Output file", 0) == 0; });
+        if (!c.replaced && c.asked) {
+            ASSERT_NE(again, host.bottom_rows.end()) << c.name;
+            EXPECT_EQ(field_of(*again), padded("pic.ans")) << c.name;
+        }
+    }
+    loadedfile = LoadedFile{};
+}
+
+TEST_F(SaveFile, ALoadThatLostNothingIsReplacedWithoutAQuestion)
+{
+    write_file("pic.ans", "short\r\n");
+    infname = "pic.ans";
+    std::string name = infname;
+    getfile(name);
+    keys.enter();
+    EXPECT_EQ(savefile(), 1);
+    EXPECT_EQ(keys.keys_left(), 0u);
+    EXPECT_EQ(read_file("pic.ans"), ansi_image());
+    loadedfile = LoadedFile{};
+}
+
+TEST_F(SaveFile, TheOutcomeNamesTheFileItsRowsAndBytes)
+{
+    keys.type("out").enter();
+    EXPECT_EQ(savefile(), 1);
+    EXPECT_TRUE(saveoutcome.saved);
+    EXPECT_EQ(saveoutcome.path, "out.ans");
+    EXPECT_EQ(saveoutcome.rows, 2);
+    EXPECT_EQ(saveoutcome.bytes, ansi_image().size());
+    keys.ctrl('y');
+    EXPECT_EQ(savefile(), 1);
+    EXPECT_FALSE(saveoutcome.saved);
+}
+
+TEST(ClosingLine, SaysWhatBecameOfTheWork)
+{
+    const struct {
+        SaveOutcome outcome;
+        const char* line;
+    } cases[] = {
+        {{true, "pic.ans", 22, 1234}, "Saved pic.ans (22 rows, 1234 bytes)"},
+        {{true, "a.ans", 1, 1}, "Saved a.ans (1 row, 1 byte)"},
+        {{true, "empty.ans", 0, 10}, "Saved empty.ans (0 rows, 10 bytes)"},
+        {{true, "bad\x1b]0;x\a.ans", 2, 30}, "Saved bad\\x1b]0;x\\x07.ans (2 rows, 30 bytes)"},
+        {{true, "caf\xc3\xa9.ans", 2, 30}, "Saved caf\xc3\xa9.ans (2 rows, 30 bytes)"},
+        {{false, "", 0, 0}, "Not saved"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(closing_line(c.outcome), c.line);
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#include "ansifile/loadedfile.h"
+
+#include <sys/stat.h>
+
+namespace tap {
+
+LoadedFile loadedfile;
+
+bool same_file(const std::string& path, const LoadedFile& f)
+{
+    struct stat st;
+    return f.known && stat(path.c_str(), &st) == 0 && st.st_dev == f.dev && st.st_ino == f.ino;
+}
+
+std::string replace_question(const LoadedFile& f, int rows_saved)
+{
+    std::string lost;
+    if (f.sauce)
+        lost = "SAUCE";
+    else if (f.after_ctrl_z > 0)
+        lost = std::to_string(f.after_ctrl_z) + (f.after_ctrl_z == 1 ? " byte" : " bytes") + " after ^Z";
+    std::string q;
+    if (f.rows_dropped) {
+        q = " has " + std::to_string(f.rows) + " rows; " + std::to_string(rows_saved) + " will be saved";
+        if (!lost.empty())
+            q += ", " + lost + " lost";
+    } else {
+        q = ": " + (f.sauce ? std::string("its SAUCE record") : lost) + " will be lost";
+    }
+    return q + ". Replace it (Y/N)?";
+}
+
+}  // namespace tap

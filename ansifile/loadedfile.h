@@ -1,0 +1,32 @@
+#pragma once
+// The file that was loaded, and what of it the workspace could not hold: a
+// save over that same file, under any of its names, asks first.
+#include <sys/types.h>
+
+#include <string>
+
+namespace tap {
+
+struct LoadedFile {
+    bool known = false;          // a file was opened: dev and ino name it
+    dev_t dev = 0;
+    ino_t ino = 0;
+    long rows = 0;               // rows its picture took, rows scrolled off included
+    bool rows_dropped = false;   // rows that showed something are beyond the saved rows
+    long long after_ctrl_z = 0;  // bytes after the Ctrl-Z that ended its text
+    bool sauce = false;          // those bytes end in a SAUCE record
+
+    bool dropped_something() const { return rows_dropped || after_ctrl_z > 0; }
+};
+
+// What getfile found; nothing is known before a file is loaded.
+extern LoadedFile loadedfile;
+
+// True when path (links followed) is that file.
+bool same_file(const std::string& path, const LoadedFile& f);
+
+// The question asked before rows_saved rows are saved over the file, the
+// words after its name: " has 59 rows; 22 will be saved. Replace it (Y/N)?".
+std::string replace_question(const LoadedFile& f, int rows_saved);
+
+}  // namespace tap

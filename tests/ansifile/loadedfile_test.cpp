@@ -1,0 +1,157 @@
+// What the loader notes of the file it loaded (which file, what the
+// workspace could not hold), the question a save over it asks, and a load
+// that reads no further than the file's size at the open.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "ansifile/loadedfile.h"
+#include "ansifile/loader.h"
+#include "iolib/pagebuf.h"
+#include "platform/console.h"
+#include "tests/ansifile/ansifile_fixture.h"
+#include "tests/support/page.h"
+#include "tests/support/scripted_host.h"
+
+namespace tap {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string lines(int n, const std::string& text = "x")
+{
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += text + std::to_string(i) + "\r\n";
+    return out;
+}
+
+// A SAUCE-like tail: the id at the start of the last 128 bytes.
+std::string sauce_tail() { return "\x1a" + ("SAUCE00" + std::string(121, ' ')); }
+
+class LoadedFacts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        binit(2);
+        test::clear_page();
+        test::clear_workspace();
+        con::textcolor(14);
+        con::textbackground(0);
+    }
+    LoadedFile load(const std::string& bytes)
+    {
+        test::write_file("pic.ans", bytes);
+        std::string name = "pic.ans";
+        getfile(name);
+        return loadedfile;
+    }
+    test::ScratchDir dir;
+    test::ScriptedHost keys;
+};
+
+TEST_F(LoadedFacts, SayWhatTheWorkspaceCouldNotHold)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        long rows;
+        bool rows_dropped;
+        long long after_ctrl_z;
+        bool sauce;
+    } cases[] = {
+        {"22 rows fit", lines(22), 22, false, 0, false},
+        {"23 rows: row 22 is never saved", lines(23), 23, true, 0, false},
+        {"24 rows", lines(24), 24, true, 0, false},
+        {"59 rows scroll 35 off the top", lines(59), 59, true, 0, false},
+        {"blank rows scrolled off lose nothing", std::string(5, '\n') + "top\r\n" + std::string(20, '\n'), 6, false, 0, false},
+        {"an empty file", "", 0, false, 0, false},
+        {"bytes after Ctrl-Z", lines(3) + "\x1a" + "tail", 3, false, 4, false},
+        {"a lone Ctrl-Z at the end", lines(3) + "\x1a", 3, false, 0, false},
+        {"a SAUCE record", lines(3) + sauce_tail(), 3, false, 128, true},
+        {"too short for a record", lines(3) + "\x1aSAUCE00", 3, false, 7, false},
+        {"rows and SAUCE", lines(40) + sauce_tail(), 40, true, 128, true},
+    };
+    for (const auto& c : cases) {
+        const LoadedFile f = load(c.bytes);
+        EXPECT_TRUE(f.known) << c.name;
+        EXPECT_EQ(f.rows, c.rows) << c.name;
+        EXPECT_EQ(f.rows_dropped, c.rows_dropped) << c.name;
+        EXPECT_EQ(f.after_ctrl_z, c.after_ctrl_z) << c.name;
+        EXPECT_EQ(f.sauce, c.sauce) << c.name;
+        EXPECT_EQ(f.dropped_something(), c.rows_dropped || c.after_ctrl_z > 0) << c.name;
+    }
+}
+
+TEST_F(LoadedFacts, KnowTheFileUnderAnyOfItsNames)
+{
+    load(lines(30));
+    fs::create_directory("sub");
+    fs::create_hard_link("pic.ans", "sub/other.ans");
+    fs::create_symlink("pic.ans", "link.ans");
+    test::write_file("copy.ans", lines(30));
+    EXPECT_TRUE(same_file("pic.ans", loadedfile));
+    EXPECT_TRUE(same_file("./sub/../pic.ans", loadedfile));
+    EXPECT_TRUE(same_file("sub/other.ans", loadedfile));
+    EXPECT_TRUE(same_file("link.ans", loadedfile));
+    EXPECT_FALSE(same_file("copy.ans", loadedfile));
+    EXPECT_FALSE(same_file("missing.ans", loadedfile));
+    EXPECT_FALSE(same_file("pic.ans", LoadedFile{}));
+}
+
+TEST_F(LoadedFacts, AMissingFileIsNotKnown)
+{
+    std::string name = "missing";
+    getfile(name);
+    EXPECT_FALSE(loadedfile.known);
+}
+
+// The file grows while it is read (each pause for a stop signal appends):
+// the load still ends, with what the file held when it was opened.
+class GrowingHost : public test::ScriptedHost {
+public:
+    void breakcheck() override
+    {
+        if (++checks > 10000)
+            return;  // enough to tell an endless read
+        std::ofstream("pic.ans", std::ios::app | std::ios::binary) << std::string(1000, 'g') << "\r\n";
+    }
+    int checks = 0;
+};
+
+TEST_F(LoadedFacts, AGrowingFileIsReadToItsSizeAtTheOpen)
+{
+    GrowingHost host;
+    const LoadedFile f = load(lines(5, "row"));
+    EXPECT_GT(host.checks, 0);
+    EXPECT_LT(host.checks, 10000);
+    EXPECT_EQ(test::row_text(4, 0, 4), "row4");
+    EXPECT_EQ(test::row_text(5, 0, 1), " ") << "bytes appended after the open were loaded";
+    EXPECT_EQ(f.rows, 5);
+}
+
+TEST(ReplaceQuestion, SaysWhatIsLost)
+{
+    const struct {
+        LoadedFile f;
+        int saved;
+        const char* question;
+    } cases[] = {
+        {{true, 0, 0, 59, true, 0, false}, 22, " has 59 rows; 22 will be saved. Replace it (Y/N)?"},
+        {{true, 0, 0, 24, true, 0, false}, 10, " has 24 rows; 10 will be saved. Replace it (Y/N)?"},
+        {{true, 0, 0, 59, true, 128, true}, 22, " has 59 rows; 22 will be saved, SAUCE lost. Replace it (Y/N)?"},
+        {{true, 0, 0, 59, true, 7, false}, 22,
+         " has 59 rows; 22 will be saved, 7 bytes after ^Z lost. Replace it (Y/N)?"},
+        {{true, 0, 0, 5, false, 128, true}, 5, ": its SAUCE record will be lost. Replace it (Y/N)?"},
+        {{true, 0, 0, 5, false, 1, false}, 5, ": 1 byte after ^Z will be lost. Replace it (Y/N)?"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(replace_question(c.f, c.saved), c.question);
+}
+
+}  // namespace
+}  // namespace tap
