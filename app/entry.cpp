@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "app/emergency.h"
+#include "ansifile/writer.h"
 #include "app/startup.h"
 #include "platform/host.h"
 #include "platform/printable.h"
@@ -76,5 +77,7 @@ int main(int argc, char** argv)
 
     tap::set_host(nullptr);
     tap::term::restore();
+    // What became of the work, on the user's own screen.
+    std::puts(tap::closing_line(tap::saveoutcome).c_str());
     return status;
 }

@@ -48,6 +48,9 @@ TEST(AnsiFile, LoadsShowsAndSavesAFileFromAnotherEditor)
     s.wait_for([&] { return s.shows(25, 1, "Output file [.ANS]? ") && s.shows(25, 25, "art           "); },
                "the output-name prompt with the default name");
     s.key(VTERM_KEY_ENTER);
+    // The file ends in a SAUCE record, which the workspace does not keep.
+    s.wait_for_text(25, 1, "art.ans: its SAUCE record will be lost. Replace it (Y/N)?");
+    s.type("y");
     EXPECT_EQ(s.wait_exit(), 0);
 
     const std::string expected = E + "[1;33;44m\xc9\xcd\xcd\xbb\r\n" +                       // row 1
@@ -58,6 +61,7 @@ TEST(AnsiFile, LoadsShowsAndSavesAFileFromAnotherEditor)
                                  "[1;31;40mX\r\n" +                                           // row 5
                                  E + "[0;37;41m" + std::string(80, ' ');                      // row 6, 80 red blanks
     EXPECT_EQ(read_file(dir.path() / "art.ans"), expected);
+    EXPECT_TRUE(s.shows(2, 1, "Saved art.ans (6 rows, " + std::to_string(expected.size()) + " bytes)")) << s.dump();
 }
 
 }  // namespace
