@@ -124,6 +124,8 @@ TEST_F(Terminal, AfterSigstopAndFgTheEditorsModesAndScreenComeBack) {
     s.key(VTERM_KEY_END);
     s.wait_for_text(25, 1, "Output file [.ANS]? ");
     s.key(VTERM_KEY_ENTER);
+    s.wait_for_text(25, 1, "art.ans: its SAUCE record will be lost.");  // the picture's record
+    s.type("y");
     EXPECT_EQ(s.wait_exit(), 0);
     // The modes are the shell's own now (stty sane), given back as found.
     EXPECT_FALSE(editor_modes(s.tty_modes()));
