@@ -189,6 +189,40 @@ TEST_F(SafeWrite, AFileWithSeveralNamesIsWholeAfterAFailedWrite)
     EXPECT_EQ(read_file("same.ans"), bytes);
 }
 
+// Written in place only behind a copy of the old bytes: a file with several
+// names that the user may write but not read, or whose copy has nowhere to
+// go, is left as it was.
+TEST_F(SafeWrite, AFileWrittenInPlaceIsNotTouchedWithoutACopy)
+{
+    const struct {
+        const char* what;
+        mode_t mode;
+        bool tmp_open;
+    } cases[] = {
+        {"write-only to the user", 0200, true},
+        {"no directory takes the copy", 0600, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScratchDir scratch;
+        fs::permissions(scratch.path(), fs::perms(0777));
+        fs::create_directory("closed");
+        write_file("closed/pic.ans", "OLD");
+        fs::create_hard_link("closed/pic.ans", "closed/same.ans");
+        own("closed/pic.ans", nobody, c.mode);
+        own("closed", someone, 0755);
+        fs::create_directory("tmp");
+        own("tmp", c.tmp_open ? nobody : someone, 0755);
+        const std::string tmp = (scratch.path() / "tmp").string();
+        setenv("TMPDIR", tmp.c_str(), 1);
+        EXPECT_NE(as_nobody(scratch.path() / "closed/pic.ans", kNew), WriteResult::written);
+        unsetenv("TMPDIR");
+        EXPECT_EQ(read_file("closed/same.ans"), "OLD");
+        EXPECT_EQ(files_in("closed"), (std::vector<std::string>{"pic.ans", "same.ans"}));
+        EXPECT_TRUE(files_in("tmp").empty());
+    }
+}
+
 // In a directory that is sticky and writable by all (as /tmp), a link is
 // followed only when it is the user's own or the directory owner's, for
 // root too, as the kernel's rule for such links has it. Elsewhere links are
