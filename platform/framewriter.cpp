@@ -5,7 +5,6 @@
 #include <numeric>
 #include <string_view>
 
-#include "platform/cp437.h"
 
 namespace tap {
 
@@ -42,7 +41,8 @@ void append_sgr(std::string& out, size_t from, std::string_view piece)
 
 }  // namespace
 
-FrameWriter::FrameWriter(TermCodes codes, ColorDepth depth) : codes_(std::move(codes))
+FrameWriter::FrameWriter(TermCodes codes, ColorDepth depth, Glyphs glyphs)
+    : codes_(std::move(codes)), glyphs_(std::move(glyphs))
 {
     for (int a = 0; a < 256; ++a)
         styles_[a] = attr_style(static_cast<unsigned char>(a), depth);
@@ -52,12 +52,8 @@ FrameWriter::FrameWriter(TermCodes codes, ColorDepth depth) : codes_(std::move(c
         styles_[bright_looks + a - 0x80] = bright_background_style(static_cast<unsigned char>(a), depth);
     for (int l = 0; l < looks; ++l)
         look_class_[l] = static_cast<int>(std::find(styles_.begin(), styles_.end(), styles_[l]) - styles_.begin());
-    std::array<char32_t, 256> code{};
-    for (int b = 0; b < 256; ++b) {
-        code[b] = cp437_to_unicode(static_cast<unsigned char>(b));
-        append_utf8(utf8_[b], code[b]);
-        glyph_class_[b] = static_cast<int>(std::find(code.begin(), code.begin() + b, code[b]) - code.begin());
-    }
+    for (int b = 0; b < 256; ++b)
+        glyph_class_[b] = static_cast<int>(std::find(glyphs_.begin(), glyphs_.begin() + b, glyphs_[b]) - glyphs_.begin());
     for (const CellStyle& s : styles_) {
         if (s.fg >= 0 && setaf_[s.fg].empty() && codes_.setaf)
             setaf_[s.fg] = codes_.setaf(s.fg);
@@ -243,10 +239,15 @@ void FrameWriter::add_run(int row, int begin, int end)
             {end == cols_ ? -1 : row, end}};
     const auto blank = static_cast<Cell>(glyph_class_[' ']);
     int prev = run.first;
+    int line_drawing = 0;  // the line-drawing set is off between runs
     for (int col = begin; col < end;) {
         const Cell c = want(row, col);
+        const size_t colours_at = body_.size();
         sgr(prev, look_of(c), body_);
         prev = look_of(c);
+        // A colour change may reset the character set too (xterm's sgr0 does).
+        if (line_drawing == 1 && body_.size() != colours_at)
+            line_drawing = -1;
         int stretch = col + 1;
         while (stretch < end && want(row, stretch) == c)
             ++stretch;
@@ -262,11 +263,26 @@ void FrameWriter::add_run(int row, int begin, int end)
                 continue;
             }
         }
-        body_ += utf8_[c & 0xFF];
+        glyph(c, line_drawing, body_);
         ++col;
     }
+    if (line_drawing != 0)
+        body_ += codes_.rmacs;
     run.body_len = body_.size() - run.body_at;
     runs_.push_back(run);
+}
+
+// A cell's glyph, switching into or out of the line-drawing set first where
+// it needs that (line_drawing: 1 in it, 0 out, -1 not known).
+void FrameWriter::glyph(Cell c, int& line_drawing, std::string& out)
+{
+    const Glyph& g = glyphs_[c & 0xFF];
+    const int wanted = g.line_drawing ? 1 : 0;
+    if (line_drawing != wanted) {
+        out += wanted ? codes_.smacs : codes_.rmacs;
+        line_drawing = wanted;
+    }
+    out += g.bytes;
 }
 
 // The order of the runs that costs the fewest bytes, cursor moves and colour

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/glyphs.h"
 #include "platform/palette.h"
 #include "platform/textpage.h"
 
@@ -40,6 +41,7 @@ struct TermCodes {
     std::string cr, cud1, cub1, cuf1, home, clear;
     std::string sgr0, bold, blink, rev;
     std::string civis, cnorm;
+    std::string smacs, rmacs;        // into and out of the line-drawing set
     bool bce = false;                // erasing fills with the current background
     bool last_cell_scrolls = false;  // auto margins without the eat-newline glitch
 };
@@ -58,7 +60,8 @@ struct Frame {
 
 class FrameWriter {
 public:
-    FrameWriter(TermCodes codes, ColorDepth depth);
+    // Each page byte goes out as its entry in glyphs.
+    FrameWriter(TermCodes codes, ColorDepth depth, Glyphs glyphs = utf8_glyphs());
 
     // Appends to out the bytes that make the terminal show next. The first
     // frame, and one after a change of size or border colour or forget(),
@@ -109,7 +112,8 @@ private:
 
     Cell& want(int row, int col) { return want_[static_cast<size_t>(row * cols_ + col)]; }
     static int look_of(Cell c) { return static_cast<int>(c >> 8); }
-    int glyph_size(Cell c) const { return static_cast<int>(utf8_[c & 0xFF].size()); }
+    int glyph_size(Cell c) const { return static_cast<int>(glyphs_[c & 0xFF].bytes.size()); }
+    void glyph(Cell c, int& line_drawing, std::string& out);
 
     void sgr(int from, int to, std::string& out);
     int sgr_cost(int from, int to);
@@ -128,7 +132,7 @@ private:
     std::array<CellStyle, looks> styles_{};
     std::array<int, looks> look_class_{};       // the first look with the same style
     std::array<int, 256> glyph_class_{};        // the first byte with the same glyph
-    std::array<std::string, 256> utf8_{};
+    Glyphs glyphs_;
     std::array<std::string, 256> setaf_{}, setab_{};
     std::vector<short> sgr_costs_;              // (from + 1) * looks + to; -1: not yet known
 

@@ -1,5 +1,7 @@
 #include "platform/printable.h"
 
+#include "platform/codeset.h"
+
 namespace tap {
 
 namespace {
@@ -62,8 +64,9 @@ std::string printable_name(std::string_view name)
         }
         char32_t cp = 0;
         const size_t len = utf8_length(name, at, cp);
-        if (len == 0 || cp < 0xA0) {
-            // Not UTF-8, or a C1 control: each byte escaped.
+        if (len == 0 || cp < 0xA0 || !terminal_utf8()) {
+            // Not UTF-8, a C1 control, or a terminal that would read the
+            // bytes one by one (some as controls): each byte escaped.
             const size_t n = len == 0 ? 1 : len;
             for (size_t i = 0; i < n; ++i)
                 escape_byte(out, static_cast<unsigned char>(name[at + i]));

@@ -17,6 +17,7 @@
 #include <sanitizer/common_interface_defs.h>
 #endif
 
+#include "platform/codeset.h"
 #include "platform/console.h"
 #include "platform/framewriter.h"
 #include "platform/keyboard.h"
@@ -119,7 +120,8 @@ bool Terminal::open(std::string& error)
         return false;
     }
     decoder = KeyDecoder(key_strings());
-    writer.emplace(terminal_codes(), colour_depth());
+    const bool utf8 = terminal_utf8();
+    writer.emplace(terminal_codes(), colour_depth(), terminal_glyphs(utf8));
     bel = capability("bel");
     read_size();
 
@@ -127,9 +129,12 @@ bool Terminal::open(std::string& error)
     // Without an alternate screen our rows would stay under the shell's
     // prompt: the screen is cleared instead of given back.
     const std::string smcup = capability("smcup");
-    const std::string leave = capability("sgr0") + (smcup.empty() ? capability("clear") : std::string())
+    // Not UTF-8: the line-drawing set is made ready (enacs) and left on the way out.
+    const std::string line_set_ready = utf8 ? std::string() : capability("enacs");
+    const std::string line_set_off = utf8 ? std::string() : capability("rmacs");
+    const std::string leave = capability("sgr0") + line_set_off + (smcup.empty() ? capability("clear") : std::string())
                               + capability("cnorm") + capability("rmcup");
-    const std::string enter = smcup + capability("cnorm");
+    const std::string enter = smcup + line_set_ready + capability("cnorm");
     sig::prepare(leave, enter, found_modes, ours);
     {
         sig::Hold hold;

@@ -104,6 +104,8 @@ TermCodes terminal_codes()
     c.rev = capability("rev");
     c.civis = capability("civis");
     c.cnorm = capability("cnorm");
+    c.smacs = capability("smacs");
+    c.rmacs = capability("rmacs");
     c.bce = flag("bce");
     c.last_cell_scrolls = flag("am") && !flag("xenl");
     return c;
@@ -142,6 +144,14 @@ std::vector<KeyString> key_strings()
             keys.push_back({std::move(s), {0, code}});
     }
     return keys;
+}
+
+Glyphs terminal_glyphs(bool utf8)
+{
+    if (utf8)
+        return utf8_glyphs();
+    const bool has_set = !raw("smacs").empty() && !raw("rmacs").empty();
+    return ascii_glyphs(has_set ? raw("acsc") : std::string());
 }
 
 }  // namespace tap::term

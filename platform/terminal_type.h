@@ -25,6 +25,10 @@ std::string capability(const char* name);
 TermCodes terminal_codes();
 ColorDepth colour_depth();
 
+// The glyphs for this terminal: UTF-8 where it takes UTF-8, otherwise ASCII
+// with its line-drawing set where it has one.
+Glyphs terminal_glyphs(bool utf8);
+
 // What the terminal's keys send, as its description says (kf1-kf10, khome,
 // kend, kpp, knp, kich1, kdch1, the arrows, kbs), with the DOS codes of those
 // keys. Keys it gives no string for are left out.

@@ -50,6 +50,8 @@ inline TermCodes xterm_codes()
     c.rev = csi("7m");
     c.civis = csi("?25l");
     c.cnorm = csi("?12l") + csi("?25h");
+    c.smacs = "\033(0";
+    c.rmacs = "\033(B";
     c.bce = true;
     c.last_cell_scrolls = false;
     return c;
@@ -129,9 +131,10 @@ inline Shown expected(const Frame& f, ColorDepth depth, int row, int col)
 // libvterm as the terminal.
 class Terminal {
 public:
-    Terminal(int rows, int cols) : vt_(vterm_new(rows, cols), vterm_free)
+    // utf8 off: an 8-bit terminal, where 0x80-0x9F are controls.
+    Terminal(int rows, int cols, bool utf8 = true) : vt_(vterm_new(rows, cols), vterm_free)
     {
-        vterm_set_utf8(vt_.get(), 1);
+        vterm_set_utf8(vt_.get(), utf8 ? 1 : 0);
         screen_ = vterm_obtain_screen(vt_.get());
         static const VTermScreenCallbacks callbacks = [] {
             VTermScreenCallbacks c{};

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/codeset.h"
+
 #include <string>
 
 namespace tap {
@@ -10,6 +12,7 @@ namespace {
 
 TEST(PrintableName, EscapesWhatATerminalCouldObey)
 {
+    set_terminal_utf8(true);
     struct Case {
         std::string in;
         std::string out;
@@ -36,6 +39,27 @@ TEST(PrintableName, EscapesWhatATerminalCouldObey)
     };
     for (const Case& c : cases)
         EXPECT_EQ(printable_name(c.in), c.out) << c.out;
+}
+
+// A terminal that does not read UTF-8 takes each byte alone, and reads some
+// continuation bytes (0x80-0x9F) as controls: U+015D is C5 9D, 9D an OSC.
+TEST(PrintableName, ForATerminalThatIsNotUtf8EveryHighByteIsEscaped)
+{
+    set_terminal_utf8(false);
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"pic.ans", "pic.ans"},
+        {"caf\xc3\xa9.ans", "caf\\xc3\\xa9.ans"},
+        {"\xc5\x9d", "\\xc5\\x9d"},
+        {"a\x1b]0;t\x07", "a\\x1b]0;t\\x07"},
+        {"latin1 caf\xe9", "latin1 caf\\xe9"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(printable_name(c.in), c.out) << c.out;
+    set_terminal_utf8(true);
 }
 
 TEST(PrintableName, NoByteOutputIsAControl)
