@@ -9,6 +9,7 @@
 #include "app/emergency.h"
 #include "ansifile/writer.h"
 #include "app/startup.h"
+#include "platform/codeset.h"
 #include "platform/host.h"
 #include "platform/printable.h"
 #include "platform/terminal.h"
@@ -22,6 +23,8 @@ void usage(std::FILE* to)
                "\n"
                "  -h, --help     show this help and exit\n"
                "      --version  show the version and exit\n"
+               "      --utf8     the terminal takes UTF-8 whatever the locale says (without it,\n"
+               "                 a locale that is not UTF-8 gets ASCII and line-drawing glyphs)\n"
                "  --             end of options: the next argument is the file name\n"
                "\n"
                "F1 in the editor shows every key. The manual page (man tapestrium) describes\n"
@@ -42,6 +45,8 @@ int main(int argc, char** argv)
         } else if (options && (arg == "-h" || arg == "--help")) {
             usage(stdout);
             return 0;
+        } else if (options && arg == "--utf8") {
+            tap::set_terminal_utf8(true);
         } else if (options && arg == "--version") {
             std::puts("tapestrium " TAP_VERSION);
             return 0;

@@ -22,6 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kHostile = fs::path(TAP_SOURCE_DIR) / "tests/fixtures/hostile/hostile.ans";
+// Box glyphs around OSC text: in UTF-8, ╝ ends in 0x9D (OSC) and ╜ in 0x9C (ST).
+const fs::path kBoxGlyphs = fs::path(TAP_SOURCE_DIR) / "tests/fixtures/hostile/c1_box_glyphs.ans";
 
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -125,6 +127,68 @@ TEST(Hostile, LoadingTheFileLeavesTheTerminalAsTheProgramSetsIt) {
     EXPECT_EQ(joined(s.osc()), "");
     EXPECT_EQ(s.bells(), 1);  // End's own beep
     EXPECT_EQ(read_file(dir.path() / "hostile.ans").find("ok"), 10u);  // after the first SGR
+}
+
+// In a locale that is not UTF-8 the terminal may read bytes 0x80-0x9F as
+// controls (CSI, OSC, ST): the editor sends no byte from 0x80 up at all, so
+// the file's C1 bytes and its box glyphs can reach an 8-bit terminal only as
+// ASCII and line drawing.
+TEST(Hostile, InALocaleThatIsNotUtf8NoByteFrom0x80UpReachesTheTerminal) {
+    struct Case {
+        fs::path file;
+        const char* shown;  // a row as the 8-bit terminal must show it
+    };
+    const Case files[] = {
+        {kHostile, "c1 bytes c31m Y0;c1 titleL"},
+        {kBoxGlyphs, "0;pwned by box glyphs"},
+    };
+    for (const Case& file : files)
+    for (const char* type : {"xterm", "xterm-256color", "linux"}) {
+        SCOPED_TRACE(file.file.filename().string() + " " + type);
+        TempDir dir;
+        fs::copy_file(file.file, dir.path() / "hostile.ans");
+        Session s(Launch{TAP_BINARY, {"hostile.ans"}, dir.path(), {{"TERM", type}, {"LANG", "C"}, {"LC_ALL", "C"}}, false});
+        s.wait_for([&] { return row_showing(s, "last line") != 0 && s.shows(25, 73, "0VrLin"); }, "the whole file");
+        s.settle(200ms);
+        EXPECT_EQ(s.title(), "");
+        EXPECT_EQ(joined(s.osc()), "");
+        EXPECT_EQ(s.bells(), 0);
+        EXPECT_NE(row_showing(s, file.shown), 0) << s.dump();
+        s.key(VTERM_KEY_END);
+        s.wait_for_text(25, 1, "Output file [.ANS]? ");
+        s.key(VTERM_KEY_ENTER);
+        EXPECT_EQ(s.wait_exit(), 0);
+        EXPECT_EQ(s.high_bytes_read(), 0u);
+        EXPECT_EQ(s.title(), "");
+        EXPECT_EQ(joined(s.osc()), "");
+    }
+}
+
+// Box glyphs in an 8-bit locale come from the terminal's line-drawing set;
+// --utf8 sends UTF-8 to a UTF-8 terminal behind such a locale.
+TEST(Hostile, BoxGlyphsInLineDrawingUnlessUtf8IsAskedFor) {
+    struct Case {
+        const char* type;
+        std::vector<std::string> options;
+        bool utf8;
+        const char* top_row;
+    };
+    const Case cases[] = {
+        {"xterm-256color", {}, false, "┌──┐"},
+        {"linux", {}, false, "┌──┐"},
+        {"ansi", {}, false, "+==+"},  // its line-drawing set is code page 437 bytes
+        {"xterm-256color", {"--utf8"}, true, "╔══╗"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + (c.utf8 ? " --utf8" : ""));
+        TempDir dir;
+        fs::copy_file(fs::path(TAP_SOURCE_DIR) / "tests/fixtures/ansi/other_editor.ans", dir.path() / "art.ans");
+        std::vector<std::string> args = c.options;
+        args.push_back("art.ans");
+        Session s(Launch{TAP_BINARY, args, dir.path(), {{"TERM", c.type}, {"LANG", "C"}, {"LC_ALL", "C"}}, c.utf8});
+        s.wait_for([&] { return s.shows(1, 1, c.top_row) && s.shows(24, 1, "Row:"); }, "the picture's top row");
+        EXPECT_EQ(s.high_bytes_read() > 0, c.utf8);
+    }
 }
 
 // A name given on the command line that holds an OSC title sequence and a

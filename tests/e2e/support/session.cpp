@@ -307,6 +307,8 @@ bool Session::pump(std::chrono::milliseconds timeout) {
 void Session::feed(std::string_view bytes) {
     last_byte_ = Clock::now();
     bytes_read_ += bytes.size();
+    high_bytes_read_ += static_cast<std::size_t>(
+        std::count_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
     modes_.feed(bytes);
     recent_ += bytes;
     if (recent_.size() > kRecentBytes) recent_.erase(0, recent_.size() - kRecentBytes);

@@ -130,6 +130,7 @@ public:
 
     // For the benchmarks.
     std::size_t bytes_read() const { return bytes_read_; }
+    std::size_t high_bytes_read() const { return high_bytes_read_; }  // bytes from 0x80 up
     std::chrono::steady_clock::time_point last_byte() const { return last_byte_; }
 
     // The screen as text with a ruler, colour runs, cursor and recent output.
@@ -170,6 +171,7 @@ private:
     ModeLog modes_;
     std::vector<char> buffer_ = std::vector<char>(65536);  // one read's worth
     std::size_t bytes_read_ = 0;
+    std::size_t high_bytes_read_ = 0;
     std::string recent_;  // the last bytes read, for the dump
     std::chrono::steady_clock::time_point last_byte_{};
 };
