@@ -122,29 +122,7 @@ TEST_F(EditLoop, ModeTagShowsPendingCornersBoxFirst)
     EXPECT_EQ(tags[5], "<box>");  // box before paint
 }
 
-TEST_F(EditLoop, TypingKeepsTheCellsAttribute)
-{
-    colormap[3] = 0x4F;
-    right(3);
-    keys.type("abc");
-    run();
-    EXPECT_EQ(text(0).substr(0, 6), "   abc");
-    EXPECT_EQ(attr(0, 3), 0x4F);
-    EXPECT_EQ(attr(0, 4), 15);
-    EXPECT_EQ(page_char(4, 1), 'a');
-    EXPECT_EQ(page_attr(4, 1), 0x4F);
-}
-
-TEST_F(EditLoop, DelPullsTextLeftThroughFixedColours)
-{
-    settext(0, "abcdef");
-    colormap[1] = 0x4F;
-    right(1);
-    keys.ext(scan::Del);
-    run();
-    EXPECT_EQ(text(0).substr(0, 6), "acdef ");
-    EXPECT_EQ(attr(0, 1), 0x4F);  // 'c' now shows in the red cell
-}
+// Typing and deleting through fixed colours: tests/app/loop/typing.loop.
 
 TEST_F(EditLoop, InsertModeCarriesAcrossRowsAndStartsOff)
 {

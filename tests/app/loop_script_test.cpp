@@ -1,0 +1,299 @@
+// The editing loop driven by small scripts (tests/app/loop/*.loop): keys in,
+// the rows, colours and cursor that come out. Each "test" block of a script
+// is one test case. The format, one command per line ('#' starts a comment):
+//
+//   test NAME                a new case, NAME a test name (letters, digits)
+//   row N "TEXT"             before: workspace row N (page row N, from 1)
+//   attr N COLS HH           before: the attribute of those cells, in hex
+//   keys KEY...              the keys, in order; End is pressed after them
+//   ? row N "TEXT"           after: page row N shows TEXT padded with blanks
+//                            to 80, and so does the workspace row
+//   ? attr N COLS HH         after: those cells have attribute HH, on the
+//                            page and in the workspace
+//   ? cursor ROW COL         the cursor stood there when the loop ended
+//   ? beeps N                the keys beeped N times (End's beep not counted)
+//
+// N may be a range such as 1..22, COLS a column or a range of columns (from
+// 1). TEXT is UTF-8 in code page 437 glyphs ("┌─┐"), with \" \\ and \xHH.
+// Keys: "TEXT" (each character typed), ^A to ^Z, Up Down Left Right Home
+// PgUp PgDn Ins Del Enter Esc Tab Backspace F1 to F10; KEY*N presses it N times.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/utf8.h"
+#include "tests/app/edit_fixture.h"
+
+namespace tap::test {
+namespace {
+
+struct Range {
+    int first = 0;
+    int last = 0;
+};
+
+// One case: what to set up, the keys, and the checks after the loop ended.
+struct LoopCase {
+    std::string name;
+    std::string where;  // file:line of its "test" line
+    std::vector<std::function<void(EditLoop&, ScriptedHost&)>> setup;
+    std::vector<std::function<void(EditLoop&, ScriptedHost&, int beeps, int xp, int yp)>> checks;
+    std::string error;  // a line that could not be read
+};
+
+void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.where; }
+
+// The words of a line; a quoted string stays one word, quotes included.
+std::vector<std::string> words(const std::string& line)
+{
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t') {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        bool quoted = false;
+        while (j < line.size() && (quoted || (line[j] != ' ' && line[j] != '\t'))) {
+            if (line[j] == '\\' && quoted)
+                ++j;
+            else if (line[j] == '"')
+                quoted = !quoted;
+            ++j;
+        }
+        out.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+// The code page 437 bytes of a quoted string, or throws.
+std::string text_of(const std::string& word)
+{
+    if (word.size() < 2 || word.front() != '"' || word.back() != '"')
+        throw std::invalid_argument("not a quoted text: " + word);
+    const std::string body = word.substr(1, word.size() - 2);
+    std::string out;
+    for (size_t i = 0; i < body.size();) {
+        if (body[i] == '\\' && i + 1 < body.size()) {
+            if (body[i + 1] == 'x' && i + 3 < body.size()) {
+                out += static_cast<char>(std::stoi(body.substr(i + 2, 2), nullptr, 16));
+                i += 4;
+            } else {
+                out += body[i + 1];
+                i += 2;
+            }
+            continue;
+        }
+        const Utf8Char c = utf8_at(body, i);
+        const int byte = c.len == 0 ? -1 : unicode_to_cp437(c.cp);
+        if (byte < 0)
+            throw std::invalid_argument("not a code page 437 glyph in " + word);
+        out += static_cast<char>(byte);
+        i += c.len;
+    }
+    return out;
+}
+
+Range range_of(const std::string& word)
+{
+    const size_t dots = word.find("..");
+    if (dots == std::string::npos)
+        return {std::stoi(word), std::stoi(word)};
+    return {std::stoi(word.substr(0, dots)), std::stoi(word.substr(dots + 2))};
+}
+
+// The codes one key word sends: an extended key is 0 then its scan code.
+std::vector<int> codes_of(const std::string& key)
+{
+    static const std::map<std::string, int> scans = {
+        {"Up", scan::Up},     {"Down", scan::Down}, {"Left", scan::Left}, {"Right", scan::Right},
+        {"Home", scan::Home}, {"PgUp", scan::PgUp}, {"PgDn", scan::PgDn}, {"Ins", scan::Ins},
+        {"Del", scan::Del},   {"End", scan::End},
+    };
+    static const std::map<std::string, int> codes = {{"Enter", 13}, {"Esc", 27}, {"Tab", 9}, {"Backspace", 8}};
+    if (key.front() == '"') {
+        std::vector<int> typed;
+        for (const char ch : text_of(key))
+            typed.push_back(static_cast<unsigned char>(ch));
+        return typed;
+    }
+    if (key.size() == 2 && key[0] == '^' && key[1] >= 'A' && key[1] <= 'Z')
+        return {key[1] - '@'};
+    if (scans.count(key))
+        return {0, scans.at(key)};
+    if (codes.count(key))
+        return {codes.at(key)};
+    if (key.size() >= 2 && key.size() <= 3 && key[0] == 'F') {
+        const int n = std::stoi(key.substr(1));
+        if (n >= 1 && n <= 10)
+            return {0, scan::fkey(n)};
+    }
+    throw std::invalid_argument("not a key: " + key);
+}
+
+void add_keys(LoopCase& c, const std::vector<std::string>& w)
+{
+    std::vector<int> all;
+    for (size_t i = 1; i < w.size(); ++i) {
+        std::string key = w[i];
+        int times = 1;
+        const size_t star = key.rfind('*');
+        if (star != std::string::npos && key.back() != '"') {
+            times = std::stoi(key.substr(star + 1));
+            key = key.substr(0, star);
+        }
+        const std::vector<int> codes = codes_of(key);
+        for (int t = 0; t < times; ++t)
+            all.insert(all.end(), codes.begin(), codes.end());
+    }
+    c.setup.push_back([all](EditLoop&, ScriptedHost& k) {
+        for (const int code : all)
+            k.key(code);
+    });
+}
+
+std::string padded80(std::string text)
+{
+    text.resize(80, ' ');
+    return text;
+}
+
+void add_line(LoopCase& c, const std::vector<std::string>& w)
+{
+    const std::string& verb = w[0];
+    if (verb == "row" && w.size() == 3) {
+        const Range rows = range_of(w[1]);
+        const std::string text = text_of(w[2]);
+        c.setup.push_back([rows, text](EditLoop&, ScriptedHost&) {
+            for (int r = rows.first; r <= rows.last; ++r) {
+                text.copy(row(screen, r - 1), text.size());
+                row(screen, r - 1)[text.size()] = 0;
+            }
+        });
+    } else if (verb == "attr" && w.size() == 4) {
+        const Range rows = range_of(w[1]);
+        const Range cols = range_of(w[2]);
+        const int a = std::stoi(w[3], nullptr, 16);
+        c.setup.push_back([rows, cols, a](EditLoop&, ScriptedHost&) {
+            for (int r = rows.first; r <= rows.last; ++r)
+                for (int col = cols.first; col <= cols.last; ++col)
+                    colormap[(r - 1) * ws_stride + col - 1] = static_cast<char>(a);
+        });
+    } else if (verb == "keys") {
+        add_keys(c, w);
+    } else if (verb == "?" && w.size() == 4 && w[1] == "row") {
+        const Range rows = range_of(w[2]);
+        const std::string want = padded80(text_of(w[3]));
+        c.checks.push_back([rows, want](EditLoop&, ScriptedHost&, int, int, int) {
+            for (int r = rows.first; r <= rows.last; ++r) {
+                EXPECT_EQ(cp437_to_utf8(page_row(r)), cp437_to_utf8(want)) << "page row " << r;
+                if (r <= 22) {
+                    EXPECT_EQ(cp437_to_utf8(row(screen, r - 1)), cp437_to_utf8(want)) << "workspace row " << r;
+                }
+            }
+        });
+    } else if (verb == "?" && w.size() == 5 && w[1] == "attr") {
+        const Range rows = range_of(w[2]);
+        const Range cols = range_of(w[3]);
+        const int a = std::stoi(w[4], nullptr, 16);
+        c.checks.push_back([rows, cols, a](EditLoop&, ScriptedHost&, int, int, int) {
+            for (int r = rows.first; r <= rows.last; ++r)
+                for (int col = cols.first; col <= cols.last; ++col) {
+                    EXPECT_EQ(page_attr(col, r), a) << "page row " << r << ", column " << col;
+                    EXPECT_EQ(static_cast<unsigned char>(colormap[(r - 1) * ws_stride + col - 1]), a)
+                        << "workspace row " << r << ", column " << col;
+                }
+        });
+    } else if (verb == "?" && w.size() == 4 && w[1] == "cursor") {
+        const int row = std::stoi(w[2]);
+        const int col = std::stoi(w[3]);
+        c.checks.push_back([row, col](EditLoop&, ScriptedHost&, int, int xp, int yp) {
+            EXPECT_EQ(yp + 1, row) << "cursor row";
+            EXPECT_EQ(xp + 1, col) << "cursor column";
+        });
+    } else if (verb == "?" && w.size() == 3 && w[1] == "beeps") {
+        const int n = std::stoi(w[2]);
+        c.checks.push_back([n](EditLoop&, ScriptedHost&, int beeps, int, int) { EXPECT_EQ(beeps, n) << "beeps"; });
+    } else {
+        throw std::invalid_argument("not a script line");
+    }
+}
+
+std::vector<LoopCase> read_script(const std::filesystem::path& file)
+{
+    std::vector<LoopCase> cases;
+    std::ifstream in(file);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        const std::string where = file.filename().string() + ":" + std::to_string(number);
+        const std::vector<std::string> w = words(line);
+        if (w.empty() || w[0][0] == '#')
+            continue;
+        if (w[0] == "test" && w.size() == 2) {
+            cases.push_back({w[1], where, {}, {}, ""});
+            continue;
+        }
+        if (cases.empty()) {
+            cases.push_back({"BeforeTheFirstTest", where, {}, {}, "a line before the first test"});
+            continue;
+        }
+        try {
+            LoopCase& c = cases.back();
+            const size_t before = c.checks.size();
+            add_line(c, w);
+            // A failed check names its own line.
+            for (size_t i = before; i < c.checks.size(); ++i)
+                c.checks[i] = [where, check = c.checks[i]](EditLoop& t, ScriptedHost& k, int beeps, int xp, int yp) {
+                    SCOPED_TRACE(where);
+                    check(t, k, beeps, xp, yp);
+                };
+        } catch (const std::exception& e) {
+            if (cases.back().error.empty())
+                cases.back().error = where + ": " + e.what() + ": " + line;
+        }
+    }
+    return cases;
+}
+
+std::vector<LoopCase> all_scripts()
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(TAP_LOOP_SCRIPTS))
+        if (entry.path().extension() == ".loop")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::vector<LoopCase> cases;
+    for (const auto& f : files)
+        for (auto& c : read_script(f))
+            cases.push_back(std::move(c));
+    return cases;
+}
+
+class LoopScript : public EditLoop, public ::testing::WithParamInterface<LoopCase> {};
+
+TEST_P(LoopScript, Runs)
+{
+    const LoopCase& c = GetParam();
+    SCOPED_TRACE(c.where);
+    ASSERT_EQ(c.error, "");
+    ASSERT_FALSE(c.checks.empty()) << "a case with nothing to check";
+    for (const auto& step : c.setup)
+        step(*this, keys);
+    const int beeps = run();
+    for (const auto& check : c.checks)
+        check(*this, keys, beeps, xp, yp);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loop, LoopScript, ::testing::ValuesIn(all_scripts()),
+                         [](const ::testing::TestParamInfo<LoopCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace tap::test
