@@ -123,7 +123,9 @@ inline Shown expected(const Frame& f, ColorDepth depth, int row, int col)
 {
     if (row < page_rows && col < page_cols) {
         const int at = cell_offset(col + 1, row + 1);
-        return {cp437_to_unicode(f.page[at]), attr_style(f.page[at + 1], depth)};
+        const unsigned char a = f.page[at + 1];
+        const CellStyle look = f.bright_backgrounds && a >= 0x80 ? bright_background_style(a, depth) : attr_style(a, depth);
+        return {cp437_to_unicode(f.page[at]), look};
     }
     return {U' ', border_style(f.border, depth)};
 }

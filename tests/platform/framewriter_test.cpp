@@ -185,6 +185,35 @@ TEST(FrameWriter, TurningAnAttributeOffResetsAndSetsTheColoursAgain)
     EXPECT_EQ(visible(rig.show({page, 2, 5})), visible("\b\033(B" + csi("0;38;5;231;48;5;16m") + "x"));
 }
 
+// Bit 7 as a bright background: every cell with it changes look at once,
+// though the page's bytes stay the same, and changes back.
+TEST(FrameWriter, BitSevenShowsAsBlinkOrAsABrightBackground)
+{
+    for (const ColorDepth depth : {ColorDepth::colors256, ColorDepth::colors16, ColorDepth::colors8}) {
+        SCOPED_TRACE(static_cast<int>(depth));
+        Rig rig(depth);
+        vscreen page = editing_page();
+        put(page, 1, 5, "blink", 0x9F);
+        put(page, 1, 6, "plain", 0x1F);
+        put(page, 1, 7, "all", 0xF0);
+        Frame f{page, 1, 1};
+        rig.show(f);
+        EXPECT_EQ(rig.mismatches(f), "");
+        EXPECT_TRUE(rig.term.at(4, 0).style.blink);
+        f.bright_backgrounds = true;
+        const std::string bytes = rig.show(f);
+        EXPECT_EQ(rig.mismatches(f), "") << visible(bytes);
+        EXPECT_FALSE(rig.term.at(4, 0).style.blink);
+        EXPECT_EQ(rig.term.at(4, 0).style.bg, terminal_color(9, depth));
+        EXPECT_EQ(rig.term.at(5, 0).style.bg, terminal_color(1, depth));
+        EXPECT_EQ(rig.show(f), "");  // nothing more to do
+        f.bright_backgrounds = false;
+        rig.show(f);
+        EXPECT_EQ(rig.mismatches(f), "");
+        EXPECT_TRUE(rig.term.at(6, 2).style.blink);
+    }
+}
+
 TEST(FrameWriter, TheCursorCanBeHiddenAndShownAgain)
 {
     Rig rig;
