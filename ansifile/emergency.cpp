@@ -210,7 +210,11 @@ EmergencySave emergency_save(std::string_view infname)
 {
     if (nothing_to_keep())
         return {false, "", "the workspace is empty"};
-    const std::string bytes = ansi_image();
+    return emergency_save_image(infname, ansi_image());
+}
+
+EmergencySave emergency_save_image(std::string_view infname, const std::string& bytes)
+{
     const std::string first_base = base_of(infname);
     const EmergencySave first = save_under(first_base, bytes);
     if (first.saved)

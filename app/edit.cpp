@@ -219,6 +219,10 @@ int editcanvas(Canvas& c, int* px, int* py)
     canvaskeys = 1;
     showice(c);
     regrid(e);
+    // Every row 80 characters from the start, so that commands on rows not yet
+    // shown find them as they would find rows in view.
+    for (int i = 0; i < e.lines; ++i)
+        pad(e.rowptr(i), e.wid);
     run(e, px, py);
     canvaskeys = savekeys;
     return 0;

@@ -5,9 +5,24 @@
 
 #include "ansifile/emergency.h"
 #include "ansifile/safewrite.h"
+#include "ansifile/workspace.h"
 #include "platform/printable.h"
 
 namespace tap {
+
+namespace {
+const Canvas* edited_canvas = nullptr;
+
+// The work as it would be saved: the canvas in canvas mode, else the workspace.
+EmergencySave emergency_save_work()
+{
+    if (edited_canvas != nullptr)
+        return emergency_save_image(infname, canvas_image(*edited_canvas));
+    return emergency_save();
+}
+}  // namespace
+
+void emergency_canvas(const Canvas* c) { edited_canvas = c; }
 
 std::string signal_name(int signo)
 {
@@ -25,7 +40,7 @@ void emergency_exit(int signo, const std::function<void()>& restore_terminal)
     // A stop that came during the save at the end of editing let it finish:
     // the work is in that file, and a second copy would only confuse.
     const std::string& saved = last_written_file();
-    const EmergencySave result = saved.empty() ? emergency_save() : EmergencySave{true, saved, ""};
+    const EmergencySave result = saved.empty() ? emergency_save_work() : EmergencySave{true, saved, ""};
     if (restore_terminal)
         restore_terminal();
     const std::string received = "Received " + signal_name(signo);

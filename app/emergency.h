@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "ansifile/canvas.h"
+
 namespace tap {
 
 // "SIGHUP", "SIGTERM", ... for the stop signals; "signal N" for another.
@@ -15,5 +17,9 @@ std::string signal_name(int signo);
 // signal arrived and where the work went (or why it could not be kept). The
 // caller then ends the program.
 void emergency_exit(int signo, const std::function<void()>& restore_terminal);
+
+// Canvas mode: the canvas that an emergency saves (as a canvas file) instead
+// of the workspace; nullptr for the workspace again.
+void emergency_canvas(const Canvas* c);
 
 }  // namespace tap

@@ -21,6 +21,8 @@ void usage(std::FILE* to)
     std::fputs("Usage: tapestrium [OPTION]... [FILE]\n"
                "Edit an ANSI screen file (.ans) in the terminal. Without FILE, the name is asked for.\n"
                "\n"
+               "  -c, --canvas   canvas mode: edit the whole artwork, of any height up to\n"
+               "                 9999 rows, with its SAUCE record and iCE colours\n"
                "  -h, --help     show this help and exit\n"
                "      --version  show the version and exit\n"
                "      --utf8     the terminal takes UTF-8 whatever the locale says (without it,\n"
@@ -38,6 +40,7 @@ int main(int argc, char** argv)
 {
     const char* name = nullptr;
     bool options = true;
+    bool canvas = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (options && arg == "--") {
@@ -47,6 +50,8 @@ int main(int argc, char** argv)
             return 0;
         } else if (options && arg == "--utf8") {
             tap::set_terminal_utf8(true);
+        } else if (options && (arg == "-c" || arg == "--canvas")) {
+            canvas = true;
         } else if (options && arg == "--version") {
             std::puts("tapestrium " TAP_VERSION);
             return 0;
@@ -77,7 +82,8 @@ int main(int argc, char** argv)
     if (name != nullptr)
         args.push_back(const_cast<char*>(name));
     args.push_back(nullptr);
-    const int status = tap::main(static_cast<int>(args.size()) - 1, args.data());
+    const int argn = static_cast<int>(args.size()) - 1;
+    const int status = canvas ? tap::canvasmain(argn, args.data()) : tap::main(argn, args.data());
     tap::term::serve_emergency();  // a stop during the last save: it finished, now the stop
 
     tap::set_host(nullptr);

@@ -23,12 +23,8 @@ void startup_settings()
     nobeep = 1;
 }
 
-int main(int argc, char** argv)
+void askname(int argc, char** argv)
 {
-    startup_settings();
-    defaultattrib = 15;
-    colormap.fill(static_cast<char>(defaultattrib));
-
     con::clrscr();
     con::stdout_printf("                            Tapestrium\r\n\n");
     if (argc > 1) {
@@ -37,6 +33,15 @@ int main(int argc, char** argv)
         con::stdout_printf("Input file (CR for none)? ");
         infname = con::readline();
     }
+}
+
+int main(int argc, char** argv)
+{
+    startup_settings();
+    defaultattrib = 15;
+    colormap.fill(static_cast<char>(defaultattrib));
+
+    askname(argc, argv);
     if (!infname.empty())
         getfile(infname);
 

@@ -6,8 +6,15 @@ namespace tap {
 // yellow on black, the insert indicator on the status line, no beeps.
 void startup_settings();
 
+// The banner, then the input name into infname: argv[1] when given, else
+// asked for.
+void askname(int argc, char** argv);
+
 // Start-up: settings, banner, input name, load, edit, save. argv[1], when
 // given, is the input file name.
 int main(int argc, char** argv);
+
+// The same in canvas mode: the whole file into a canvas, edited and saved as one.
+int canvasmain(int argc, char** argv);
 
 }  // namespace tap

@@ -1,0 +1,17 @@
+#pragma once
+// Saving in canvas mode: the canvas image through the default mode's name
+// prompt, question and safe write.
+#include <string>
+
+#include "ansifile/canvas.h"
+#include "ansifile/loadedfile.h"
+
+namespace tap {
+
+// What a save over the file named name would lose of it, for the question
+// before it replaces that file: nothing, unless the file was cut short.
+LoadedFile canvas_source(const std::string& name, const Canvas& c);
+
+void savecanvas(const Canvas& c, const LoadedFile& source);
+
+}  // namespace tap
