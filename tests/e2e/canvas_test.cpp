@@ -1,0 +1,271 @@
+// Canvas mode through a real terminal: a tall file with a SAUCE record is
+// loaded, scrolled to its bottom, edited there and across two views, and
+// saved; the saved file, rendered by libvterm, is the picture plus the edits.
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <csignal>
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include "tests/e2e/support/pc_colour.h"
+#include "tests/e2e/support/session.h"
+#include "tests/e2e/support/temp_dir.h"
+
+namespace tap::e2e {
+namespace {
+
+constexpr int art_rows = 59;
+
+std::string art_row(int r)  // r from 1
+{
+    std::array<char, 32> t{};
+    std::snprintf(t.data(), t.size(), "Row %02d of the art", r);
+    return t.data();
+}
+
+void put16(std::string& rec, size_t at, int v)
+{
+    rec[at] = static_cast<char>(v & 0xFF);
+    rec[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+
+// A SAUCE record as ANSI art carries it: ID and version, 35-byte title,
+// 20-byte author and group, date, file size, an ANSi character file of 80
+// columns and art_rows rows.
+std::string sauce_record(size_t art_bytes)
+{
+    std::string rec(128, '\0');
+    const auto field = [&](size_t at, size_t len, std::string_view v) {
+        rec.replace(at, len, std::string(v) + std::string(len - v.size(), ' '));
+    };
+    rec.replace(0, 7, "SAUCE00");
+    field(7, 35, "Night City");
+    field(42, 20, "someone");
+    field(62, 20, "crew");
+    rec.replace(82, 8, "20261220");
+    rec[90] = static_cast<char>(art_bytes & 0xFF);
+    rec[91] = static_cast<char>((art_bytes >> 8) & 0xFF);
+    rec[94] = 1;  // character data
+    rec[95] = 1;  // ANSi
+    put16(rec, 96, 80);
+    put16(rec, 98, art_rows);
+    return rec;
+}
+
+std::string tall_art()
+{
+    std::string art;
+    for (int r = 1; r <= art_rows; ++r)
+        art += art_row(r) + "\r\n";
+    return art + '\x1a' + sauce_record(art.size());
+}
+
+std::string read_file(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The saved art (up to its Ctrl-Z) rendered by libvterm on a screen tall
+// enough to hold it: what an ANSI art viewer shows.
+class Rendered {
+public:
+    explicit Rendered(std::string_view art) : vt_(vterm_new(rows, 80), vterm_free)
+    {
+        vterm_set_utf8(vt_.get(), 0);
+        screen_ = vterm_obtain_screen(vt_.get());
+        vterm_screen_reset(screen_, 1);
+        vterm_input_write(vt_.get(), art.data(), art.size());
+    }
+    static constexpr int rows = art_rows + 3;
+
+    std::string text(int row, int col, int n) const  // from 1
+    {
+        std::string out;
+        for (int c = col; c < col + n; ++c) {
+            const VTermScreenCell cell = at(row, c);
+            out += cell.chars[0] == 0 ? ' ' : static_cast<char>(cell.chars[0]);
+        }
+        return out;
+    }
+    std::pair<int, int> colours(int row, int col) const  // PC fg, bg
+    {
+        VTermScreenCell cell = at(row, col);
+        const auto pc = [&](VTermColor c, int fallback) {
+            if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c))
+                return fallback;
+            return pc_from_ansi(c.indexed.idx);
+        };
+        int fg = pc(cell.fg, 7);
+        if (cell.attrs.bold && fg < 8)
+            fg += 8;
+        return {fg, pc(cell.bg, 0)};
+    }
+
+private:
+    VTermScreenCell at(int row, int col) const
+    {
+        VTermScreenCell cell{};
+        vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell);
+        return cell;
+    }
+    std::unique_ptr<VTerm, decltype(&vterm_free)> vt_;
+    VTermScreen* screen_ = nullptr;
+};
+
+TEST(CanvasMode, TallArtIsEditedAnywhereAndSavedWithItsSauce)
+{
+    TempDir dir;
+    {
+        std::ofstream(dir.path() / "art.ans", std::ios::binary) << tall_art();
+    }
+    Session s(Launch{TAP_BINARY, {"--canvas", "art.ans"}, dir.path()});
+    s.wait_for([&] { return s.shows(24, 43, "of 59") && s.shows(1, 1, art_row(1)); }, "the canvas's first view");
+
+    // To the bottom: the view shows rows 38-59.
+    s.ctrl('q');
+    s.type("c");
+    s.wait_for([&] { return s.shows(24, 1, "Row: 59") && s.shows(22, 1, art_row(59)); }, "the canvas's last row");
+    EXPECT_TRUE(s.shows(1, 1, art_row(38)));
+    s.type("END");  // over the start of the last row
+    s.wait_for_text(22, 1, "END 59 of the art");
+
+    // A rectangle from row 1 to row 26, two views apart, in yellow on red.
+    s.ctrl('q');
+    s.type("r");
+    s.wait_for([&] { return s.shows(24, 1, "Row:  1  Col:  4") && s.shows(1, 1, art_row(1)); }, "the first row again");
+    s.key(VTERM_KEY_HOME);
+    s.wait_for_text(24, 1, "Row:  1  Col:  1");
+    s.fkey(5);
+    s.wait_for_text(13, 5, "\u2551  Selection (xx) ?");
+    s.type("4E");
+    s.wait_for([&] { return !s.shows(13, 5, "\u2551  Selection"); }, "the colour picker closing");
+    s.fkey(3);
+    s.key(VTERM_KEY_PAGEDOWN);
+    s.wait_for([&] { return s.shows(24, 1, "Row: 23") && s.shows(1, 1, art_row(23)); }, "the next view");
+    for (int i = 0; i < 3; ++i)
+        s.key(VTERM_KEY_DOWN);
+    for (int i = 0; i < 4; ++i)
+        s.key(VTERM_KEY_RIGHT);
+    s.wait_for_text(24, 1, "Row: 26  Col:  5");
+    s.fkey(3);
+    s.wait_for([&] { return s.shows(24, 1, "Row:  1  Col:  1") && s.bg(22, 5) == 4; }, "the painted first view");
+    for (int row = 1; row <= 22; ++row) {
+        EXPECT_EQ(s.fg(row, 1), 14) << row;
+        EXPECT_EQ(s.bg(row, 5), 4) << row;
+        EXPECT_EQ(s.bg(row, 6), 0) << row;
+    }
+
+    // Save under a new name, typed over the offered one.
+    s.key(VTERM_KEY_END);
+    s.wait_for_text(25, 1, "Output file [.ANS]? ");
+    s.type("out");
+    s.key(VTERM_KEY_ENTER);
+    EXPECT_EQ(s.wait_exit(), 0);
+
+    const std::string saved = read_file(dir.path() / "out.ans");
+    const size_t eof = saved.find('\x1a');
+    ASSERT_NE(eof, std::string::npos);
+    const Rendered shown(std::string_view(saved).substr(0, eof));
+    for (int r = 1; r <= art_rows; ++r) {
+        const std::string want = r == art_rows ? "END 59 of the art" : art_row(r);
+        ASSERT_EQ(shown.text(r, 1, static_cast<int>(want.size()) + 2), want + "  ") << r;
+        const std::pair<int, int> painted{14, 4}, plain{7, 0};
+        ASSERT_EQ(shown.colours(r, 5), r <= 26 ? painted : plain) << r;
+        ASSERT_EQ(shown.colours(r, 6), plain) << r;
+    }
+    EXPECT_EQ(shown.text(art_rows + 1, 1, 10), std::string(10, ' '));
+
+    ASSERT_GE(saved.size(), eof + 1 + 128);
+    const std::string record = saved.substr(saved.size() - 128);
+    EXPECT_EQ(saved.size(), eof + 1 + 128);  // no comment block was there, none is added
+    EXPECT_EQ(record.substr(0, 7), "SAUCE00");
+    EXPECT_EQ(record.substr(7, 35), "Night City" + std::string(25, ' '));
+    EXPECT_EQ(record.substr(42, 20), "someone" + std::string(13, ' '));
+    EXPECT_EQ(static_cast<unsigned char>(record[98]) | static_cast<unsigned char>(record[99]) << 8, art_rows);
+    const size_t size_field = static_cast<unsigned char>(record[90]) | static_cast<unsigned char>(record[91]) << 8
+                              | static_cast<unsigned char>(record[92]) << 16;
+    EXPECT_EQ(size_field, eof);
+}
+
+// Blink art without a SAUCE record: Alt-I shows bit 7 as a bright background
+// and gives the file a record with the iCE flag; Alt-S fills in its title.
+TEST(CanvasMode, IceColoursAndANewSauceRecordAreShownAndSaved)
+{
+    TempDir dir;
+    {
+        std::ofstream(dir.path() / "ice.ans", std::ios::binary) << "\x1b[1;5;37;44mBLINK\x1b[0m plain\r\n";
+    }
+    Session s(Launch{TAP_BINARY, {"-c", "ice.ans"}, dir.path()});
+    s.wait_for([&] { return s.shows(24, 43, "of 25") && s.shows(1, 1, "BLINK plain"); }, "the canvas");
+    EXPECT_TRUE(s.blink(1, 1));
+    EXPECT_EQ(s.bg(1, 1), 1);
+    EXPECT_EQ(s.fg(1, 1), 15);
+
+    s.send("\x1bi");  // Alt-I
+    s.wait_for([&] { return !s.blink(1, 1) && s.bg(1, 1) == 9; }, "a bright blue background instead of blink");
+    EXPECT_EQ(s.fg(1, 1), 15);
+    EXPECT_EQ(s.bg(1, 7), 0);
+
+    s.send("\x1bs");  // Alt-S
+    s.wait_for_text(11, 13, "Title:");
+    s.type("Glow");
+    s.key(VTERM_KEY_ENTER);
+    s.key(VTERM_KEY_ENTER);
+    s.key(VTERM_KEY_ENTER);
+    s.wait_for([&] { return s.shows(11, 1, std::string(20, ' ')); }, "the panel closing");
+    EXPECT_EQ(s.bg(1, 1), 9);
+
+    s.key(VTERM_KEY_END);
+    s.wait_for_text(25, 1, "Output file [.ANS]? ");
+    s.type("glow");
+    s.key(VTERM_KEY_ENTER);
+    EXPECT_EQ(s.wait_exit(), 0);
+
+    const std::string saved = read_file(dir.path() / "glow.ans");
+    ASSERT_NE(saved.find("\x1b[1;5;37;44mBLINK"), std::string::npos) << saved;
+    ASSERT_GE(saved.size(), 129u);
+    const std::string record = saved.substr(saved.size() - 128);
+    EXPECT_EQ(record.substr(0, 7), "SAUCE00");
+    EXPECT_EQ(record.substr(7, 4), "Glow");
+    EXPECT_EQ(record[105] & 1, 1);  // the iCE flag
+    EXPECT_EQ(saved[saved.size() - 129], '\x1a');
+}
+
+// Told to stop while editing, canvas mode keeps the whole canvas, SAUCE and all.
+TEST(CanvasMode, TheEmergencySaveWritesTheCanvas)
+{
+    TempDir dir;
+    {
+        std::ofstream(dir.path() / "art.ans", std::ios::binary) << tall_art();
+    }
+    Session s(Launch{TAP_BINARY, {"--canvas", "art.ans"}, dir.path()});
+    s.wait_for([&] { return s.shows(24, 43, "of 59"); }, "the canvas");
+    s.ctrl('q');
+    s.type("c");
+    s.wait_for_text(24, 1, "Row: 59");
+    s.type("Z");
+    s.wait_for_text(22, 1, "Zow 59");
+    ASSERT_EQ(kill(s.pid(), SIGTERM), 0);
+    s.wait_exit();
+
+    const std::string saved = read_file(dir.path() / "art.ans.save");
+    const size_t eof = saved.find('\x1a');
+    ASSERT_NE(eof, std::string::npos) << saved;
+    const Rendered shown(std::string_view(saved).substr(0, eof));
+    EXPECT_EQ(shown.text(1, 1, 17), art_row(1));
+    EXPECT_EQ(shown.text(58, 1, 17), art_row(58));
+    EXPECT_EQ(shown.text(59, 1, 17), "Zow 59 of the art");
+    const std::string record = saved.substr(saved.size() - 128);
+    EXPECT_EQ(record.substr(7, 10), "Night City");
+}
+
+}  // namespace
+}  // namespace tap::e2e
