@@ -36,8 +36,13 @@ public:
         return cells.data() + static_cast<size_t>(y - 1) * row_bytes;
     }
 
-    // Only on the row past the limit: what is on it is lost anyway.
-    void scroll_up(unsigned char attr) override { blank(rows() - 1, rows(), attr); }
+    // Only on the row past the limit, whose cells are never kept: it is
+    // blanked when it exists, and there is nothing to move.
+    void scroll_up(unsigned char attr) override
+    {
+        if (allocated() == rows())
+            blank(rows() - 1, rows(), attr);
+    }
 
     // The whole canvas, at least a screen of it, blank; nothing written yet.
     void clear(unsigned char attr) override

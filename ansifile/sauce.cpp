@@ -9,8 +9,7 @@ namespace tap {
 namespace {
 
 // Byte offsets of the record's fields.
-constexpr size_t id_at = 0;          // "SAUCE"
-constexpr size_t version_at = 5;     // "00"
+constexpr size_t id_at = 0;          // "SAUCE" and the version "00"
 constexpr size_t title_at = 7;
 constexpr size_t author_at = 42;
 constexpr size_t group_at = 62;

@@ -15,7 +15,7 @@ fi
 
 seconds=${TAP_FUZZ_SECONDS:-60}
 build=build-fuzz
-targets=(ansidriver loader roundtrip)
+targets=(ansidriver loader roundtrip canvas)
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DTAP_FUZZ=ON -DTAP_TESTS=OFF >/dev/null || exit 1
@@ -28,6 +28,7 @@ extra_args() {
     case $1 in
         ansidriver) echo "-dict=tests/fuzz/ansi.dict" ;;
         loader) echo "-dict=tests/fuzz/ansi.dict -max_len=12288" ;;  # past the typer's 4096-byte flushes
+        canvas) echo "-dict=tests/fuzz/ansi.dict -max_len=12288" ;;
         *) ;;
     esac
 }

@@ -1,0 +1,77 @@
+// Canvas mode's files over arbitrary file contents. The loaded canvas is
+// 25-9,999 rows of 80 characters, each row ending in its NUL; written and
+// loaded again, it comes back cell for cell (blanks on black at a row's end
+// as blanks in attribute 7), as tall as before when it has a SAUCE record,
+// and from then on writing and loading gives the same bytes again.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "ansifile/canvas.h"
+#include "tests/fuzz/fuzz_check.h"
+
+namespace {
+
+using namespace tap;
+
+void check_shape(Canvas& c)
+{
+    TAP_FUZZ_CHECK(c.rows >= canvas_min_rows && c.rows <= canvas_max_rows);
+    TAP_FUZZ_CHECK(c.text.size() == static_cast<size_t>(c.rows) * ws_stride);
+    TAP_FUZZ_CHECK(c.attrs.size() == static_cast<size_t>(c.rows) * ws_stride);
+    for (int r = 0; r < c.rows; ++r) {
+        TAP_FUZZ_CHECK(std::string_view(c.textrow(r), 80).find('\0') == std::string_view::npos);
+        TAP_FUZZ_CHECK(c.textrow(r)[80] == '\0');
+    }
+}
+
+int trimmed(Canvas& c, int r)
+{
+    int len = 80;
+    while (len > 0 && c.textrow(r)[len - 1] == ' ' && (c.attrrow(r)[len - 1] & 0x70) == 0)
+        --len;
+    return len;
+}
+
+void check_round_trip(Canvas& written, Canvas& back)
+{
+    int last = 0;
+    for (int r = 0; r < written.rows; ++r)
+        if (trimmed(written, r) > 0)
+            last = r + 1;
+    TAP_FUZZ_CHECK(back.rows == (written.sauce ? written.rows : std::max(last, canvas_min_rows)));
+    TAP_FUZZ_CHECK(back.sauce.has_value() == written.sauce.has_value());
+    for (int r = 0; r < back.rows; ++r) {
+        const int len = r < written.rows ? trimmed(written, r) : 0;
+        for (int j = 0; j < 80; ++j) {
+            TAP_FUZZ_CHECK(back.textrow(r)[j] == (j < len ? written.textrow(r)[j] : ' '));
+            TAP_FUZZ_CHECK(back.attrrow(r)[j] == (j < len ? written.attrrow(r)[j] : 0x07));
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
+{
+    static fuzz::ScratchFile file;
+
+    file.write(std::string_view(reinterpret_cast<const char*>(data), size));
+    Canvas first = load_canvas(file.path());
+    check_shape(first);
+
+    const std::string image = canvas_image(first);
+    file.write(image);
+    Canvas second = load_canvas(file.path());
+    check_shape(second);
+    check_round_trip(first, second);
+    TAP_FUZZ_CHECK(!second.truncated);
+
+    // Once loaded from our own bytes, a canvas writes the same bytes again
+    // (the first image may still open in the colour of a trimmed cell).
+    const std::string again = canvas_image(second);
+    file.write(again);
+    Canvas third = load_canvas(file.path());
+    TAP_FUZZ_CHECK(canvas_image(third) == again);
+    return 0;
+}
