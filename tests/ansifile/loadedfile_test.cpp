@@ -134,6 +134,20 @@ TEST_F(LoadedFacts, AGrowingFileIsReadToItsSizeAtTheOpen)
     EXPECT_EQ(f.rows, 5);
 }
 
+// A file under /proc that reads on and on shows a size of 0 at the open:
+// nothing is read, and the load ends.
+TEST_F(LoadedFacts, AnEndlessFileUnderProcLoadsAsEmpty)
+{
+    if (access("/proc/self/pagemap", R_OK) != 0)
+        GTEST_SKIP() << "/proc/self/pagemap cannot be read here";
+    fs::create_symlink("/proc/self/pagemap", "endless.ans");
+    std::string name = "endless.ans";
+    getfile(name);
+    EXPECT_TRUE(loadedfile.known);
+    EXPECT_EQ(loadedfile.rows, 0);
+    EXPECT_EQ(test::row_text(0, 0, 80), std::string(80, ' '));
+}
+
 TEST(ReplaceQuestion, SaysWhatIsLost)
 {
     const struct {
