@@ -260,3 +260,35 @@ TEST(AnsiDriver, SharesCursorAndAttributeWithTheConsole)
 
 }  // namespace
 }  // namespace tap
+
+namespace tap {
+namespace {
+
+// Rows that leave the top of the page: all of them, and those that showed a
+// glyph or a coloured background; reset() starts the count again.
+TEST(AnsiDriverScroll, CountsTheRowsThatLeaveTheTop)
+{
+    const struct {
+        const char* name;
+        std::string input;
+        long rows, with_content;
+    } cases[] = {
+        {"24 lines fit", repeat("x\r\n", 24), 0, 0},
+        {"a 25th line end scrolls", repeat("x\r\n", 25), 1, 1},
+        {"blank rows leave nothing", repeat("\r\n", 30), 6, 0},
+        {"a coloured blank counts", "\x1b[44m \x1b[0m" + repeat("\r\n", 25), 1, 1},
+        {"a long line wraps off the top", std::string(80 * 26, 'w'), 2, 2},
+        {"mixed", "top\r\n" + repeat("\r\n", 30), 7, 1},
+    };
+    for (const auto& c : cases) {
+        fresh_console();
+        con::stdout_write(c.input);
+        EXPECT_EQ(con::stdout_driver().scrolled_off().rows, c.rows) << c.name;
+        EXPECT_EQ(con::stdout_driver().scrolled_off().with_content, c.with_content) << c.name;
+    }
+    con::stdout_driver().reset();
+    EXPECT_EQ(con::stdout_driver().scrolled_off().rows, 0);
+}
+
+}  // namespace
+}  // namespace tap
