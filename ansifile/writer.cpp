@@ -73,7 +73,8 @@ constexpr size_t message_columns = 79;  // column 80 would wrap and scroll
 // A message on row 25 about a name: the name cut to fit between the words.
 void show_about(const std::string& before, const std::string& name, const std::string& after)
 {
-    const size_t room = message_columns > before.size() + after.size() ? message_columns - before.size() - after.size() : 0;
+    const size_t words = before.size() + after.size();
+    const size_t room = message_columns > words ? message_columns - words : 0;
     con::cputs(before + shown_name(name, room) + after);
 }
 
@@ -103,13 +104,13 @@ bool may_replace(const std::string& name, const LoadedFile& source, int rows)
 }
 
 // The name field, len characters, shown in the columns left on row 25.
-int edit_name(std::string& field, int& col)
+// Whatever key ends it, the name is taken as it stands.
+void edit_name(std::string& field, int& col)
 {
     const size_t len = std::max(name_capacity, field.size() + name_field_columns);
     field.resize(len + 1, '\0');
-    const int code = getstring(name_field_x, name_field_y, &col, field.data(), static_cast<int>(len), name_field_columns);
+    getstring(name_field_x, name_field_y, &col, field.data(), static_cast<int>(len), name_field_columns);
     field.resize(std::char_traits<char>::length(field.data()));
-    return code;
 }
 
 }  // namespace
