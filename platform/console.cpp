@@ -123,23 +123,26 @@ void cprintf(const char* fmt, ...)
 
 int columns() { return page_cols; }
 
+// The frame the host shows while the program waits.
+ScreenFrame frame() { return {videopage(), console.x, console.y, border_color(), bright_backgrounds()}; }
+
 void bell() { host().bell(); }
 void breakcheck() { host().breakcheck(); }
 void tone(int hz, int ms)
 {
-    host().present();
+    host().present(frame());
     host().tone(hz, ms);
 }
 
 void delay(int ms)
 {
-    host().present();
+    host().present(frame());
     host().sleep(ms);
 }
 
 int getch()
 {
-    host().present();
+    host().present(frame());
     return host().readkey();
 }
 

@@ -2,15 +2,27 @@
 // What the program waits on: keys, time and sound. The terminal provides one
 // host; tests provide a scripted one. The console is the only caller.
 
+#include "platform/textpage.h"
+
 namespace tap {
+
+// What the user should see, built where the program waits and handed to the
+// host, which shows it and reads nothing else.
+struct ScreenFrame {
+    const vscreen& page;
+    int cursor_x = 1;  // the console cursor, from 1
+    int cursor_y = 1;
+    int border = 0;  // PC colour 0-15 around the page
+    bool bright_backgrounds = false;  // attribute bit 7: a bright background, not blink
+};
 
 class Host {
 public:
     virtual ~Host() = default;
     // The next key code, 0-255. An extended key arrives as 0, then its scan code.
     virtual int readkey() = 0;
-    // Show the page on the user's screen; called before every wait.
-    virtual void present() {}
+    // Show the frame on the user's screen; called before every wait.
+    virtual void present(const ScreenFrame& frame) { (void)frame; }
     // The console bell (the character 7 written to the console).
     virtual void bell() {}
     // The speaker: a tone of hz for ms milliseconds.

@@ -18,12 +18,10 @@
 #endif
 
 #include "platform/codeset.h"
-#include "platform/console.h"
 #include "platform/framewriter.h"
 #include "platform/keyboard.h"
 #include "platform/terminal_signals.h"
 #include "platform/terminal_type.h"
-#include "platform/textpage.h"
 
 namespace tap::term {
 
@@ -75,7 +73,7 @@ public:
     void close();
 
     int readkey() override;
-    void present() override;
+    void present(const ScreenFrame& frame) override;
     void bell() override;
     void tone(int hz, int ms) override;
     void sleep(int ms) override;
@@ -101,6 +99,14 @@ private:
     // Frames are computed here and sent with one write each.
     std::optional<FrameWriter> writer;
     std::string frame;
+    // The last frame handed over, kept to paint again on a resize or a
+    // continue while the program waits.
+    struct {
+        vscreen page{};
+        int cursor_x = 1, cursor_y = 1, border = 0;
+        bool bright_backgrounds = false;
+    } shown;
+    bool have_frame = false;
     std::string bel;
     int rows = page_rows, cols = page_cols;
 };
@@ -272,8 +278,14 @@ void Terminal::read_size()
 
 // --- output ---------------------------------------------------------------
 
-void Terminal::present()
+void Terminal::present(const ScreenFrame& next)
 {
+    shown.page = next.page;
+    shown.cursor_x = next.cursor_x;
+    shown.cursor_y = next.cursor_y;
+    shown.border = next.border;
+    shown.bright_backgrounds = next.bright_backgrounds;
+    have_frame = true;
     if (!sig::active())
         return;
     service();
@@ -284,9 +296,12 @@ void Terminal::present()
 
 void Terminal::paint()
 {
-    const auto& con = con::state();
+    if (!have_frame)
+        return;  // nothing handed over yet
     frame.clear();
-    writer->write({videopage(), con.x, con.y, true, border_color(), rows, cols, bright_backgrounds()}, frame);
+    writer->write({shown.page, shown.cursor_x, shown.cursor_y, true, shown.border, rows, cols,
+                   shown.bright_backgrounds},
+                  frame);
     if (frame.empty())
         return;
     sig::Hold hold;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -35,7 +36,12 @@ public:
     ScriptedHost& esc() { return key(27); }
 
     int readkey() override;
-    void present() override { ++presents; }
+    void present(const ScreenFrame& frame) override
+    {
+        ++presents;
+        presented = {frame.cursor_x, frame.cursor_y, frame.border, frame.bright_backgrounds};
+        presented_page = frame.page;
+    }
     void bell() override { ++bells; }
     void tone(int hz, int ms) override { tones.emplace_back(hz, ms); }
     void sleep(int ms) override { sleeps.push_back(ms); }
@@ -49,6 +55,9 @@ public:
 
     int bells = 0;
     int presents = 0;
+    // The last frame handed over: cursor x and y, border, bright backgrounds; its page.
+    std::tuple<int, int, int, bool> presented{};
+    vscreen presented_page{};
     std::vector<std::pair<int, int>> tones;
     std::vector<int> sleeps;
 
