@@ -6,20 +6,15 @@
 //   ansi_load_memory [--benchmark_filter=...]
 //   ansi_load_memory --load FILE     (the child: load FILE and exit)
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "ansi_art.h"
 #include "ansifile/loader.h"
 #include "ansifile/workspace.h"
-
-extern char** environ;
+#include "peak_memory.h"
 
 namespace {
 
@@ -53,54 +48,6 @@ std::string make_file(size_t mib, bool one_line)
     return path;
 }
 
-// The peak resident size of this process image, in KiB (VmHWM: unlike the
-// rusage figures, it does not carry over what the process held before exec).
-long own_peak_kib()
-{
-    std::FILE* f = std::fopen("/proc/self/status", "r");
-    if (f == nullptr)
-        return -1;
-    char line[256];
-    long kib = -1;
-    while (std::fgets(line, sizeof line, f) != nullptr)
-        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1)
-            break;
-    std::fclose(f);
-    return kib;
-}
-
-// Peak resident size, in KiB, of a child that loads path; the child reports it
-// on its standard output.
-long child_peak_kib(const std::string& path)
-{
-    int out[2];
-    if (pipe(out) != 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    char self[] = "/proc/self/exe";
-    char flag[] = "--load";
-    std::string file = path;
-    char* argv[] = {self, flag, file.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string report;
-    char buf[64];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
-        report.append(buf, static_cast<size_t>(n));
-    close(out[0]);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return std::strtol(report.c_str(), nullptr, 10);
-}
-
 void BM_LoadPeakMemory(benchmark::State& state)
 {
     const size_t mib = static_cast<size_t>(state.range(0));
@@ -108,7 +55,7 @@ void BM_LoadPeakMemory(benchmark::State& state)
     const std::string path = mib == 0 ? "/tmp/tap-bench-missing.ans" : make_file(mib, one_line);
     long peak = 0;
     for (auto _ : state) {
-        peak = child_peak_kib(path);
+        peak = tap::bench::child_peak_kib({"--load", path});
         if (peak < 0) {
             state.SkipWithError("the loading process failed");
             break;
@@ -137,7 +84,7 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "--load") == 0) {
         tap::infname = argv[2];
         tap::getfile(tap::infname);
-        std::printf("%ld\n", own_peak_kib());
+        std::printf("%ld\n", tap::bench::own_peak_kib());
         return 0;
     }
     benchmark::Initialize(&argc, argv);
