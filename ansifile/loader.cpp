@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <new>
@@ -14,6 +15,7 @@
 #include "ansifile/filename.h"
 #include "ansifile/loadedfile.h"
 #include "ansifile/linetyper.h"
+#include "ansifile/sauce.h"
 #include "ansifile/workspace.h"
 #include "iolib/pagebuf.h"
 #include "platform/ansidriver.h"
@@ -86,16 +88,14 @@ long long type_file(int fd, long long size, std::vector<char>& buff)
     return 0;
 }
 
-// Whether the file ends in a SAUCE record: its five-byte id opens the last
-// 128 bytes, which must lie after the Ctrl-Z.
+// Whether the bytes after the Ctrl-Z end in a SAUCE record.
 bool ends_in_sauce(int fd, long long size, long long after_ctrl_z)
 {
-    constexpr long long record = 128;
-    if (after_ctrl_z < record)
+    if (after_ctrl_z < sauce_record_bytes)
         return false;
-    char id[5];
-    return pread(fd, id, sizeof id, size - record) == static_cast<ssize_t>(sizeof id) &&
-           std::string_view(id, sizeof id) == "SAUCE";
+    std::array<char, sauce_record_bytes> record{};
+    return pread(fd, record.data(), record.size(), size - sauce_record_bytes) == static_cast<ssize_t>(record.size()) &&
+           read_sauce(std::string_view(record.data(), record.size())).has_value();
 }
 
 bool row_shows_something(int r)
