@@ -64,5 +64,29 @@ TEST(AnsiFile, LoadsShowsAndSavesAFileFromAnotherEditor)
     EXPECT_TRUE(s.shows(2, 1, "Saved art.ans (6 rows, " + std::to_string(expected.size()) + " bytes)")) << s.dump();
 }
 
+// Bright colours of later terminals come in as the PC's: 90-97 bright
+// foregrounds, 100-107 backgrounds with the blink bit.
+TEST(AnsiFile, BrightColourSequencesLoadBright)
+{
+    TempDir dir;
+    std::ofstream(dir.path() / "bright.ans", std::ios::binary)
+        << E + "[0;91mR" + E + "[0;97;44mW" + E + "[0;32;103mG" + E + "[0;95;106mM\r\n";
+    Session s(Launch{TAP_BINARY, {"bright.ans"}, dir.path()});
+    s.wait_for([&] { return s.shows(1, 1, "RWGM") && s.shows(24, 1, "Row:"); }, "the loaded row");
+    const struct {
+        int col, fg, bg;
+        bool blink;
+    } cells[] = {{1, 12, 0, false}, {2, 15, 1, false}, {3, 2, 6, true}, {4, 13, 3, true}};
+    for (const auto& c : cells) {
+        EXPECT_EQ(s.fg(1, c.col), c.fg) << "column " << c.col << "\n" << s.dump();
+        EXPECT_EQ(s.bg(1, c.col), c.bg) << "column " << c.col;
+        EXPECT_EQ(s.blink(1, c.col), c.blink) << "column " << c.col;
+    }
+    s.key(VTERM_KEY_END);
+    s.wait_for_text(25, 1, "Output file [.ANS]? ");
+    s.ctrl('y');  // a blank name: nothing is saved
+    EXPECT_EQ(s.wait_exit(), 0);
+}
+
 }  // namespace
 }  // namespace tap::e2e
