@@ -4,12 +4,23 @@
 // keeps a picture of the terminal (cells, colours, cursor) and appends bytes;
 // the caller sends them.
 //
-// Only changed cells are written. Changes on a row go as one run, bridging a
-// gap of unchanged cells when rewriting them is cheaper than moving the
-// cursor; colours are sent only where they differ from what the terminal has
-// (the foreground alone, the background alone); and the runs go in the order
-// that costs the fewest bytes, which usually puts last the run that ends
-// where the cursor must stand.
+// How a frame is written, cheapest first:
+// - Cells are compared as they look: a blank (space, NUL, 0xFF) shows only its
+//   background, so blanks that differ in foreground alone are equal, and a
+//   run writes blanks in whatever colours it already has when the
+//   background fits.
+// - A block of rows that moved up or down (a deleted or inserted row) is
+//   moved on the terminal too, inside a scroll region, instead of rewritten.
+// - The changed cells of a row go as runs. A gap of unchanged cells is
+//   written over when that is cheaper than jumping it; a stretch of blanks is
+//   erased when that is shorter; and a row of scattered glyphs on one blank
+//   colour is erased whole first and then only its glyphs written.
+// - Colours are sent only where they differ from what the terminal has (the
+//   foreground alone, the background alone).
+// - The runs go in the order that costs the fewest bytes, counting every
+//   cursor move and colour change between them. Runs away from where the
+//   cursor must end can go on a detour: the cursor and its colours are saved
+//   there, the runs written, and both restored in one sequence.
 //
 // Curses' own screen update is not used for this: it writes changes top to
 // bottom and resets the attributes after every frame, so a typed letter (the
@@ -37,8 +48,14 @@ struct TermCodes {
     std::function<std::string(int n)> cuf;  // n columns right
     std::function<std::string(int n)> ech;  // blank n cells from the cursor, which stays
     std::function<std::string(int colour)> setaf, setab;
-    // cud1 goes out as it is: the line discipline must not make CR LF of it.
+    std::function<std::string(int top, int bottom)> csr;  // the scroll region, rows top to bottom
+    std::function<std::string(int n)> dl, il;              // delete, insert n lines at the cursor's
+    // cud1 and ind go out as they are: the line discipline must not make CR LF of them.
     std::string cr, cud1, cub1, cuf1, home, clear;
+    std::string dl1, il1, ind, ri;  // one line deleted, inserted; scrolled up at the bottom, down at the top
+    // The cursor saved, restored; empty where that would disturb the cursor
+    // that entering the alternate screen saved.
+    std::string sc, rc;
     std::string sgr0, bold, blink, rev;
     std::string civis, cnorm;
     std::string smacs, rmacs;        // into and out of the line-drawing set
@@ -73,9 +90,10 @@ public:
     void forget();
 
 private:
-    // A cell as the terminal shows it: glyph | look << 8. Glyphs and looks
-    // that show the same are stored as one (NUL as a blank; attributes that
-    // map to the same colours).
+    // A cell as the terminal shows it: glyph | face << 8. Glyphs that show the
+    // same are stored as one (NUL as a blank), and so are faces: attributes
+    // that map to the same colours, and for a blank those with the same
+    // background.
     using Cell = std::uint32_t;
     static constexpr Cell unknown = 0xFFFFFFFF;
     static constexpr int looks = 256 + 16 + 128;  // attributes, border colours, bright backgrounds
@@ -85,11 +103,20 @@ private:
         int col = 0;
         bool operator==(const Pos&) const = default;
     };
+    // Cells [begin, end) of a row to write, or, when erase > 0, that many
+    // cells from begin to erase in the look erase_look. A run with an
+    // earlier one in `after` goes after it (the cells written over an erase).
     struct Run {
-        int row, begin, end;  // cells [begin, end) of the row
-        size_t body_at, body_len;  // the run's bytes in body_, colours from the first cell's on
-        int first, last;  // looks of its first and last cells
-        Pos after;        // the cursor once it is written
+        int row, begin, end;
+        int erase = 0, erase_look = 0;
+        int after = -1;
+    };
+    struct Written {  // a run written from a given pen
+        int pen, bytes;
+        Pos cursor;
+    };
+    struct Step {  // one step of the chosen order: a run, or the detour's start (-1)
+        int run;
     };
     struct Piece {  // a control string, sent `times` times
         const std::string* text = nullptr;
@@ -104,20 +131,38 @@ private:
     void repaint(const Frame& next, std::string& out);
     void too_small(const Frame& next, std::string& out);
     void resize(int rows, int cols);
-    void find_runs(int row, int end);
-    int bridge_cost(int row, int from, int to);
-    void add_run(int row, int begin, int end);
-    std::vector<int> order(Pos target);
-    void emit(std::string& out, Pos target);
+
+    // Rows that moved.
+    bool scroll(const std::vector<int>& changed, std::vector<int>& touched, std::string& out);
+    int differing(int row, int shown_row) const;
+    int differing_from(int row, Cell c) const;
+
+    // Runs.
+    void plan_row(int row, int end);
+    int find_runs(int row, int end, const Cell* shown, std::vector<Run>& runs, int pen);
+    int run_cost(int row, int begin, int end, int& pen);
+
+    // Order.
+    Written written(int run, int pen);
+    Pos write_run(const Run& run, int& pen, std::string& out);
+    std::vector<Step> order(Pos target);
+    void emit(std::string& out, Pos target, bool repainted);
 
     Cell& want(int row, int col) { return want_[static_cast<size_t>(row * cols_ + col)]; }
-    static int look_of(Cell c) { return static_cast<int>(c >> 8); }
+    Cell cell_of(unsigned char glyph, int look) const;
+    static int face_of(Cell c) { return static_cast<int>(c >> 8); }
+    bool blank(Cell c) const { return blank_glyph_[c & 0xFF]; }
     int glyph_size(Cell c) const { return static_cast<int>(glyphs_[c & 0xFF].bytes.size()); }
     void glyph(Cell c, int& line_drawing, std::string& out);
 
+    // Colours.
+    int pen_for(int pen, Cell c);
+    bool shows(int pen, Cell c) const;
     void sgr(int from, int to, std::string& out);
     int sgr_cost(int from, int to);
     bool erasable(int look) const;
+
+    // Cursor movement.
     Way way(Pos from, Pos to);
     Way across(int row, int from, int to);
     static void take(Way& best, const Way& candidate);
@@ -129,12 +174,15 @@ private:
                               const std::function<std::string(int)>& make);
 
     TermCodes codes_;
+    bool detours_ = false;  // sc and rc save and restore the colours too
     std::array<CellStyle, looks> styles_{};
-    std::array<int, looks> look_class_{};       // the first look with the same style
-    std::array<int, 256> glyph_class_{};        // the first byte with the same glyph
+    std::array<int, looks> look_class_{};   // the first look with the same style
+    std::array<int, looks> blank_class_{};  // the first look whose blank shows the same
+    std::array<int, 256> glyph_class_{};    // the first byte with the same glyph
+    std::array<bool, 256> blank_glyph_{};   // glyph classes that show no ink
     Glyphs glyphs_;
-    std::array<std::string, 256> setaf_{}, setab_{};
-    std::vector<short> sgr_costs_;              // (from + 1) * looks + to; -1: not yet known
+    std::array<std::string, looks> setaf_{}, setab_{};  // each look's colours
+    std::vector<short> sgr_costs_;          // (from + 1) * looks + to; -1: not yet known
 
     int rows_ = 0, cols_ = 0, border_ = -1;
     bool bright_ = false;  // what bit 7 showed as in the last frame
@@ -147,9 +195,10 @@ private:
     int visible_ = -1;  // the cursor shown (1), hidden (0), not known (-1)
 
     std::vector<std::optional<std::string>> cup_, hpa_, cuf_, ech_;
-    std::vector<Run> runs_;
-    std::string body_;
-    std::string scratch_;
+    std::vector<Run> runs_, trial_runs_;
+    std::vector<std::vector<std::pair<int, Written>>> written_;  // per run, per entering pen
+    std::vector<Cell> erased_row_;
+    std::string scratch_, trial_;
 };
 
 }  // namespace tap

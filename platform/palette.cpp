@@ -64,12 +64,63 @@ int terminal_color(int pc, ColorDepth depth)
     static const std::array<int, 16> vga256 = make_vga256();
     pc &= 15;
     switch (depth) {
+    case ColorDepth::rgb: return direct_color | static_cast<int>(vga[pc]);
     case ColorDepth::colors256: return vga256[pc];
     case ColorDepth::colors16: return pc_to_ansi[pc & 7] + (pc & 8);
     case ColorDepth::colors8: return pc_to_ansi[pc & 7];
     case ColorDepth::mono: break;
     }
     return -1;
+}
+
+ColorDepth choose_depth(const ColorFacts& facts, std::optional<ColorDepth> forced)
+{
+    if (forced)
+        return *forced;
+    if (!facts.can_set)
+        return ColorDepth::mono;
+    // COLORTERM is inherited: under GNU screen, which passes no direct colour
+    // on, only the description's own word counts.
+    const bool screen = facts.term == "screen" || facts.term.starts_with("screen.") || facts.term.starts_with("screen-");
+    const bool said = facts.colorterm == "truecolor" || facts.colorterm == "24bit";
+    if (facts.rgb || facts.colors >= (1 << 24) || (said && !screen))
+        return ColorDepth::rgb;
+    if (facts.colors >= 256)
+        return ColorDepth::colors256;
+    if (facts.colors >= 16)
+        return ColorDepth::colors16;
+    if (facts.colors >= 8)
+        return ColorDepth::colors8;
+    return ColorDepth::mono;
+}
+
+bool description_sets(const ColorFacts& facts, ColorDepth depth)
+{
+    if (!facts.can_set || facts.rgb || facts.colors >= (1 << 24))
+        return false;
+    switch (depth) {
+    case ColorDepth::colors256: return facts.colors >= 256;
+    case ColorDepth::colors16: return facts.colors >= 16;
+    case ColorDepth::colors8: return facts.colors >= 8;
+    case ColorDepth::rgb:
+    case ColorDepth::mono: break;
+    }
+    return false;
+}
+
+std::string color_sequence(int color, bool foreground)
+{
+    const std::string base = foreground ? "3" : "4";
+    if (color & direct_color) {
+        const auto rgb = static_cast<std::uint32_t>(color);
+        return "\033[" + base + "8;2;" + std::to_string(channel(rgb, 16)) + ";" + std::to_string(channel(rgb, 8)) + ";"
+               + std::to_string(channel(rgb, 0)) + "m";
+    }
+    if (color < 8)
+        return "\033[" + base + std::to_string(color) + "m";
+    if (color < 16)
+        return "\033[" + std::string(foreground ? "9" : "10") + std::to_string(color - 8) + "m";
+    return "\033[" + base + "8;5;" + std::to_string(color) + "m";
 }
 
 CellStyle attr_style(unsigned char attr, ColorDepth depth)

@@ -1,5 +1,6 @@
 #include "platform/terminal_type.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -82,7 +83,9 @@ std::string capability(const char* name)
     return without_padding(s.c_str());
 }
 
-TermCodes terminal_codes()
+TermCodes terminal_codes() { return terminal_codes(colour_depth()); }
+
+TermCodes terminal_codes(ColorDepth depth)
 {
     TermCodes c;
     const std::string cup = raw("cup");
@@ -90,8 +93,33 @@ TermCodes terminal_codes()
     c.hpa = with_parameter("hpa");
     c.cuf = with_parameter("cuf");
     c.ech = with_parameter("ech");
-    c.setaf = with_parameter("setaf");
-    c.setab = with_parameter("setab");
+    if (description_sets(colour_facts(), depth)) {
+        c.setaf = with_parameter("setaf");
+        c.setab = with_parameter("setab");
+    } else if (depth != ColorDepth::mono) {
+        c.setaf = [](int colour) { return color_sequence(colour, true); };
+        c.setab = [](int colour) { return color_sequence(colour, false); };
+    }
+    const std::string csr = raw("csr");
+    if (!csr.empty())
+        c.csr = [csr](int top, int bottom) { return filled(csr, top, bottom); };
+    c.dl = with_parameter("dl");
+    c.il = with_parameter("il");
+    c.dl1 = capability("dl1");
+    c.il1 = capability("il1");
+    c.ind = capability("ind");
+    c.ri = capability("ri");
+    // Entering the alternate screen may save the cursor where sc does, on
+    // terminals that keep one saved cursor; a save of ours would then move
+    // the shell's cursor when the screen is left.
+    const std::string enter = capability("smcup");
+    const bool enter_saves = enter.find("\033[?1049h") != std::string::npos
+                             || enter.find("\033[?1048h") != std::string::npos
+                             || enter.find("\0337") != std::string::npos;
+    if (!enter_saves) {
+        c.sc = capability("sc");
+        c.rc = capability("rc");
+    }
     c.cr = capability("cr");
     c.cud1 = capability("cud1");
     c.cub1 = capability("cub1");
@@ -111,19 +139,20 @@ TermCodes terminal_codes()
     return c;
 }
 
-ColorDepth colour_depth()
+ColorFacts colour_facts()
 {
-    if (raw("setaf").empty() || raw("setab").empty())
-        return ColorDepth::mono;
-    const int colours = tigetnum("colors");
-    if (colours >= 256)
-        return ColorDepth::colors256;
-    if (colours >= 16)
-        return ColorDepth::colors16;
-    if (colours >= 8)
-        return ColorDepth::colors8;
-    return ColorDepth::mono;
+    ColorFacts f;
+    f.can_set = !raw("setaf").empty() && !raw("setab").empty();
+    f.colors = std::max(tigetnum("colors"), 0);
+    f.rgb = flag("RGB") || flag("Tc");
+    const char* type = std::getenv("TERM");
+    const char* colorterm = std::getenv("COLORTERM");
+    f.term = type ? type : "";
+    f.colorterm = colorterm ? colorterm : "";
+    return f;
 }
+
+ColorDepth colour_depth(std::optional<ColorDepth> forced) { return choose_depth(colour_facts(), forced); }
 
 std::vector<KeyString> key_strings()
 {

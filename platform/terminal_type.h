@@ -1,6 +1,7 @@
 #pragma once
 // The terminal's type description (terminfo), read apart from the presenter:
 // <term.h> defines macros named like common words (lines, bell, columns).
+#include <optional>
 #include <string>
 
 #include <vector>
@@ -21,9 +22,13 @@ bool usable_terminal_type(std::string& error);
 // ($<5>), or empty when the terminal has none.
 std::string capability(const char* name);
 
-// The control strings the frame writer uses, and the colours there are.
+// What the description and the environment say about colours.
+ColorFacts colour_facts();
+// The colours to use (forced: as asked), and the control strings the frame
+// writer uses for them.
+ColorDepth colour_depth(std::optional<ColorDepth> forced = std::nullopt);
+TermCodes terminal_codes(ColorDepth depth);
 TermCodes terminal_codes();
-ColorDepth colour_depth();
 
 // The glyphs for this terminal: UTF-8 where it takes UTF-8, otherwise ASCII
 // with its line-drawing set where it has one.

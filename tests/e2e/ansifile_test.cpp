@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,9 @@ TEST(AnsiFile, LoadsShowsAndSavesAFileFromAnotherEditor)
     };
     for (const auto& c : cells) {
         EXPECT_TRUE(s.shows(c.row, c.col, c.text)) << c.text << "\n" << s.dump();
-        EXPECT_EQ(s.fg(c.row, c.col), c.fg) << c.row << "," << c.col;
+        if (std::string_view(c.text).find_first_not_of(' ') != std::string_view::npos) {  // a blank shows no foreground
+            EXPECT_EQ(s.fg(c.row, c.col), c.fg) << c.row << "," << c.col;
+        }
         EXPECT_EQ(s.bg(c.row, c.col), c.bg) << c.row << "," << c.col;
     }
 

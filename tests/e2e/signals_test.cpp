@@ -395,7 +395,7 @@ TEST_F(Signals, StopAndContinueUnderAShellPutTheScreenBack) {
     s.key(VTERM_KEY_ENTER);
     wait_editing(s);
     type_some_work(s);
-    const std::vector<std::string> before = screen_image(s);
+    const std::vector<std::string> before = screen_image(s, Session::kRows, true);
     const pid_t program = child_of(s.pid());
     ASSERT_GT(program, 0);
 
@@ -409,7 +409,7 @@ TEST_F(Signals, StopAndContinueUnderAShellPutTheScreenBack) {
     s.key(VTERM_KEY_ENTER);  // the shell reads a line, then runs fg
     s.wait_for([&] { return s.altscreen() && s.shows(2, 1, "line two ╬"); }, "the editing screen again");
     s.settle(100ms);
-    EXPECT_EQ(screen_image(s), before);
+    EXPECT_EQ(screen_image(s, Session::kRows, true), before);
 
     goes_on_and_ends_cleanly(s);
 }
@@ -421,12 +421,12 @@ TEST_F(Signals, StopAndContinueWithoutAShellLeaveTheScreenAsItWas) {
     TempDir dir;
     Session& s = start_editing(dir.path());
     type_some_work(s);
-    const std::vector<std::string> before = screen_image(s);
+    const std::vector<std::string> before = screen_image(s, Session::kRows, true);
     kill(s.pid(), SIGTSTP);
     kill(s.pid(), SIGCONT);
     s.settle(200ms);
     EXPECT_TRUE(s.altscreen());
-    EXPECT_EQ(screen_image(s), before);
+    EXPECT_EQ(screen_image(s, Session::kRows, true), before);
     goes_on_and_ends_cleanly(s);
 }
 

@@ -30,12 +30,12 @@ std::string three_digits(int n) {
     return text.data();
 }
 
-// The cells of a row range that are not in the expected colours, as
-// "column fg/bg" items; empty when all are.
+// The cells of a row range that do not look in the expected colours, as
+// "column fg/bg" items; empty when all do. A blank shows no foreground.
 std::string colour_mismatches(const Session& s, int row, int from, int to, int fg, int bg) {
     std::string out;
     for (int col = from; col <= to; ++col)
-        if (s.fg(row, col) != fg || s.bg(row, col) != bg)
+        if ((s.fg(row, col) != fg && s.glyph(row, col) != " ") || s.bg(row, col) != bg)
             out += "column " + std::to_string(col) + " " + std::to_string(s.fg(row, col)) + "/" +
                    std::to_string(s.bg(row, col)) + "; ";
     return out;

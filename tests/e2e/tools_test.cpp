@@ -22,13 +22,17 @@ std::string column_shown(int col)
 }
 
 // Every cell's glyph and colours: what a screen comparison looks at.
+// Every cell as it looks: its glyph and colours (a blank shows no foreground).
 std::vector<std::string> screen_of(const Session& s)
 {
     std::vector<std::string> rows;
     for (int row = 1; row <= 25; ++row) {
         std::string r;
-        for (int col = 1; col <= 80; ++col)
-            r += s.glyph(row, col) + "/" + std::to_string(s.fg(row, col)) + "/" + std::to_string(s.bg(row, col)) + " ";
+        for (int col = 1; col <= 80; ++col) {
+            const std::string glyph = s.glyph(row, col);
+            const bool blank = glyph == " " || glyph == "\u00A0";
+            r += glyph + "/" + (blank ? "-" : std::to_string(s.fg(row, col))) + "/" + std::to_string(s.bg(row, col)) + " ";
+        }
         rows.push_back(r);
     }
     return rows;

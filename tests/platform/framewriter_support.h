@@ -36,12 +36,19 @@ inline TermCodes xterm_codes()
     c.hpa = [](int col) { return csi(std::to_string(col + 1) + "G"); };
     c.cuf = [](int n) { return csi(std::to_string(n) + "C"); };
     c.ech = [](int n) { return csi(std::to_string(n) + "X"); };
+    c.csr = [](int top, int bottom) { return csi(std::to_string(top + 1) + ";" + std::to_string(bottom + 1) + "r"); };
+    c.dl = [](int n) { return csi(std::to_string(n) + "M"); };
+    c.il = [](int n) { return csi(std::to_string(n) + "L"); };
     c.setaf = [](int n) { return xterm_colour(n, true); };
     c.setab = [](int n) { return xterm_colour(n, false); };
     c.cr = "\r";
     c.cud1 = "\n";
     c.cub1 = "\b";
     c.cuf1 = csi("C");
+    c.dl1 = csi("M");
+    c.il1 = csi("L");
+    c.ind = "\n";
+    c.ri = "\033M";
     c.home = csi("H");
     c.clear = csi("H") + csi("2J");
     c.sgr0 = "\033(B" + csi("m");
@@ -118,6 +125,17 @@ inline std::string describe(const Shown& s)
     return out;
 }
 
+// What a cell shows: a blank shows only its background (and under reverse
+// video its foreground), so the rest of its style is left out.
+inline Shown seen(Shown s)
+{
+    if (s.glyph == U' ' || s.glyph == U'\u00A0') {
+        const bool rev = s.style.reverse;
+        s.style = CellStyle{rev ? s.style.fg : -1, s.style.bg, false, false, rev};
+    }
+    return s;
+}
+
 // What the frame asks for at a terminal cell (row and column from 0).
 inline Shown expected(const Frame& f, ColorDepth depth, int row, int col)
 {
@@ -177,7 +195,7 @@ private:
     {
         if (fg ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c))
             return -1;
-        return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : 1000 + (c.rgb.red << 16 | c.rgb.green << 8 | c.rgb.blue);
+        return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : direct_color | (c.rgb.red << 16 | c.rgb.green << 8 | c.rgb.blue);
     }
     static int on_prop(VTermProp prop, VTermValue* val, void* user)
     {

@@ -54,8 +54,8 @@ struct Rig {
             for (int c = 0; c < f.cols; ++c) {
                 if (skip_last_cell && r == f.rows - 1 && c == f.cols - 1)
                     continue;
-                const Shown want = expected(f, depth, r, c);
-                const Shown got = term.at(r, c);
+                const Shown want = seen(expected(f, depth, r, c));
+                const Shown got = seen(term.at(r, c));
                 if (want != got && out.size() < 2000)
                     out += "(" + std::to_string(r + 1) + "," + std::to_string(c + 1) + ") want " + describe(want)
                            + " got " + describe(got) + "\n";
@@ -98,27 +98,56 @@ TEST(FrameWriter, EveryTypedLetterShowsOnTheTerminal)
     }
 }
 
-// Each typed letter's bytes, in the order that needs one colour change: the
-// terminal keeps the colours of the run written last, so frames take turns
-// between the cell first (written where the cursor stands) and the status
-// line first (the cell last, leaving the cursor after it).
+// Each typed letter's bytes, in the order that needs the fewest colour
+// changes. Where the terminal saves and restores the cursor with its colours,
+// the status line goes on a detour: the letter, the cursor saved after it,
+// the column number, the cursor and the workspace's colours restored. Without
+// that, the terminal keeps the colours of the run written last, so frames take
+// turns between the cell first (written where the cursor stands) and the
+// status line first (the cell last, leaving the cursor after it).
 TEST(FrameWriter, ATypedLetterIsWrittenInTheCheapestOrder)
 {
-    Rig rig;
-    vscreen page = editing_page();
-    rig.show({page, 1, 1});
-    for (int col = 1; col <= 11; ++col) {
-        type_letter(page, col);
-        rig.show({page, col + 1, 1});
-    }
-    const std::vector<std::string> expected = {
-        csi("24;16H") + "3" + csi("1;12H") + csi("48;5;16m") + "l",
-        "m" + csi("24;16H") + csi("48;5;19m") + "4" + csi("1;14H"),
-        csi("24;16H") + "5" + csi("1;14H") + csi("48;5;16m") + "n",
+    struct Case {
+        const char* name;
+        bool save_restore;
+        std::vector<std::string> bytes;  // letters 12, 13 and 14
     };
-    for (int i = 0; i < 3; ++i) {
-        type_letter(page, 12 + i);
-        EXPECT_EQ(visible(rig.show({page, 13 + i, 1})), visible(expected[i])) << "letter " << i;
+    const std::vector<Case> cases = {
+        {"a detour to the status line",
+         true,
+         {
+             "l\0337" + csi("24;16H") + csi("48;5;19m") + "3\0338",
+             "m\0337" + csi("24;16H") + csi("48;5;19m") + "4\0338",
+             "n\0337" + csi("24;16H") + csi("48;5;19m") + "5\0338",
+         }},
+        {"no save and restore",
+         false,
+         {
+             csi("24;16H") + "3" + csi("1;12H") + csi("48;5;16m") + "l",
+             "m" + csi("24;16H") + csi("48;5;19m") + "4" + csi("1;14H"),
+             csi("24;16H") + "5" + csi("1;14H") + csi("48;5;16m") + "n",
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TermCodes codes = xterm_codes();
+        if (c.save_restore) {
+            codes.sc = "\0337";
+            codes.rc = "\0338";
+        }
+        Rig rig(ColorDepth::colors256, codes);
+        vscreen page = editing_page();
+        rig.show({page, 1, 1});
+        for (int col = 1; col <= 11; ++col) {
+            type_letter(page, col);
+            rig.show({page, col + 1, 1});
+        }
+        for (int i = 0; i < 3; ++i) {
+            type_letter(page, 12 + i);
+            const Frame f{page, 13 + i, 1};
+            EXPECT_EQ(visible(rig.show(f)), visible(c.bytes[static_cast<size_t>(i)])) << "letter " << i;
+            EXPECT_EQ(rig.mismatches(f), "");
+        }
     }
 }
 

@@ -17,6 +17,7 @@ namespace {
 bool load(const char* type, std::string& error)
 {
     setenv("TERM", type, 1);
+    unsetenv("COLORTERM");
     return term::usable_terminal_type(error);
 }
 
@@ -28,7 +29,11 @@ TEST(TerminalCodes, Xterm256ColorGivesTheStringsTheWritersTestsUse)
     const TermCodes want = xterm_codes();
     for (const auto& [r, c] : {std::pair{0, 0}, {23, 15}, {0, 79}, {99, 199}})
         EXPECT_EQ(got.cup(r, c), want.cup(r, c));
+    for (const auto& [top, bottom] : {std::pair{0, 24}, {3, 21}})
+        EXPECT_EQ(got.csr(top, bottom), want.csr(top, bottom));
     for (const int n : {0, 1, 9, 79, 200}) {
+        EXPECT_EQ(got.dl(n), want.dl(n));
+        EXPECT_EQ(got.il(n), want.il(n));
         EXPECT_EQ(got.hpa(n), want.hpa(n));
         EXPECT_EQ(got.cuf(n), want.cuf(n));
         EXPECT_EQ(got.ech(n), want.ech(n));
@@ -39,7 +44,9 @@ TEST(TerminalCodes, Xterm256ColorGivesTheStringsTheWritersTestsUse)
     }
     const std::string TermCodes::*strings[] = {&TermCodes::cr,    &TermCodes::cud1, &TermCodes::cub1,  &TermCodes::cuf1,
                                                &TermCodes::home,  &TermCodes::clear, &TermCodes::sgr0, &TermCodes::bold,
-                                               &TermCodes::blink, &TermCodes::rev,  &TermCodes::civis, &TermCodes::cnorm};
+                                               &TermCodes::blink, &TermCodes::rev,  &TermCodes::civis, &TermCodes::cnorm,
+                                               &TermCodes::dl1,   &TermCodes::il1,  &TermCodes::ind,   &TermCodes::ri,
+                                               &TermCodes::sc,    &TermCodes::rc};
     for (const auto s : strings)
         EXPECT_EQ(got.*s, want.*s);
     EXPECT_EQ(got.bce, want.bce);
