@@ -23,6 +23,10 @@ void usage(std::FILE* to)
                "\n"
                "  -c, --canvas   canvas mode: edit the whole artwork, of any height up to\n"
                "                 9999 rows, with its SAUCE record and iCE colours\n"
+               "      --colors=16|256|rgb\n"
+               "                 colours: the terminal's own 16, the nearest of the 256-colour\n"
+               "                 palette, or the exact VGA colours (default: the most that the\n"
+               "                 terminal type and COLORTERM say the terminal shows)\n"
                "  -h, --help     show this help and exit\n"
                "      --version  show the version and exit\n"
                "      --utf8     the terminal takes UTF-8 whatever the locale says (without it,\n"
@@ -52,6 +56,19 @@ int main(int argc, char** argv)
             tap::set_terminal_utf8(true);
         } else if (options && (arg == "-c" || arg == "--canvas")) {
             canvas = true;
+        } else if (options && arg.starts_with("--colors=")) {
+            const std::string_view which = arg.substr(9);
+            if (which == "16")
+                tap::term::force_colors(tap::ColorDepth::colors16);
+            else if (which == "256")
+                tap::term::force_colors(tap::ColorDepth::colors256);
+            else if (which == "rgb")
+                tap::term::force_colors(tap::ColorDepth::rgb);
+            else {
+                std::fprintf(stderr, "tapestrium: --colors takes 16, 256 or rgb, not '%s'\n",
+                             tap::printable_name(which).c_str());
+                return 2;
+            }
         } else if (options && arg == "--version") {
             std::puts("tapestrium " TAP_VERSION);
             return 0;

@@ -391,8 +391,9 @@ void FrameWriter::plan_row(int row, int end)
         erased_row_.assign(shown, shown + end);
         std::fill(erased_row_.begin() + first, erased_row_.begin() + last, cell_of(' ', face));
         std::vector<Run> over;
-        int cost = move_cost({}, {row, first}) + sgr_cost(pen_, face) + static_cast<int>(erase.size());
-        cost += find_runs(row, end, erased_row_.data(), over, face);
+        const int look = erasable(pen_for(pen_, cell_of(' ', face))) ? pen_for(pen_, cell_of(' ', face)) : face;
+        int cost = move_cost({}, {row, first}) + sgr_cost(pen_, look) + static_cast<int>(erase.size());
+        cost += find_runs(row, end, erased_row_.data(), over, look);
         if (!over.empty())
             cost += move_cost({row, first}, {row, over.front().begin});
         if (cost < direct) {
@@ -475,8 +476,9 @@ int FrameWriter::run_cost(int row, int from, int to, int& pen)
 FrameWriter::Pos FrameWriter::write_run(const Run& run, int& pen, std::string& out)
 {
     if (run.erase > 0) {
-        sgr(pen, run.erase_look, out);
-        pen = run.erase_look;
+        const int look = pen_for(pen, cell_of(' ', run.erase_look));
+        sgr(pen, erasable(look) ? look : run.erase_look, out);
+        pen = erasable(look) ? look : run.erase_look;
         out += cached(ech_, run.erase, codes_.ech);
         return {run.row, run.begin};  // erasing leaves the cursor where it was
     }

@@ -28,6 +28,7 @@ namespace tap::term {
 namespace {
 
 std::function<void(int)> emergency_callback;
+std::optional<ColorDepth> forced_colors;
 termios found_modes{};
 bool started = false;
 bool exit_hook = false;
@@ -127,7 +128,8 @@ bool Terminal::open(std::string& error)
     }
     decoder = KeyDecoder(key_strings());
     const bool utf8 = terminal_utf8();
-    writer.emplace(terminal_codes(), colour_depth(), terminal_glyphs(utf8));
+    const ColorDepth depth = colour_depth(forced_colors);
+    writer.emplace(terminal_codes(depth), depth, terminal_glyphs(utf8));
     bel = capability("bel");
     read_size();
 
@@ -354,6 +356,8 @@ Host* start(std::string& error)
 }
 
 void restore() { terminal.close(); }
+
+void force_colors(ColorDepth depth) { forced_colors = depth; }
 
 void on_emergency(std::function<void(int)> callback) { emergency_callback = std::move(callback); }
 

@@ -5,11 +5,16 @@
 #include <string>
 
 #include "platform/host.h"
+#include "platform/palette.h"
 
 namespace tap::term {
 
 // How long a lone Esc waits for the rest of a key sequence.
 inline constexpr int escape_delay_ms = 30;
+
+// The colours to show the page in, instead of the best the terminal's
+// description and COLORTERM say it has. Before start().
+void force_colors(ColorDepth depth);
 
 // Takes the terminal: the alternate screen, our input modes (no
 // signal keys, no flow control, no echo, keys byte by byte) and signal

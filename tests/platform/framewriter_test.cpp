@@ -345,11 +345,14 @@ TEST(FrameWriter, RandomFramesShowExactlyOnATerminalEmulator)
     struct Variant {
         ColorDepth depth;
         bool bce, last_cell_scrolls;
+        bool save_restore = false, region = true;
     };
     const Variant variants[] = {
         {ColorDepth::colors256, true, false}, {ColorDepth::colors256, false, true},
         {ColorDepth::colors16, true, false},  {ColorDepth::colors8, true, true},
         {ColorDepth::mono, true, false},      {ColorDepth::mono, false, false},
+        {ColorDepth::rgb, true, false},       {ColorDepth::colors256, true, false, true},
+        {ColorDepth::colors8, false, false, true, false},
     };
     std::uint32_t seed = 12345;
     auto rnd = [&](int n) {
@@ -358,10 +361,21 @@ TEST(FrameWriter, RandomFramesShowExactlyOnATerminalEmulator)
     };
     for (const Variant& v : variants) {
         SCOPED_TRACE("depth " + std::to_string(static_cast<int>(v.depth)) + (v.bce ? " bce" : "")
-                     + (v.last_cell_scrolls ? " last cell scrolls" : ""));
+                     + (v.last_cell_scrolls ? " last cell scrolls" : "") + (v.save_restore ? " sc/rc" : "")
+                     + (v.region ? "" : " no scroll region"));
         TermCodes codes = xterm_codes();
         codes.bce = v.bce;
         codes.last_cell_scrolls = v.last_cell_scrolls;
+        if (v.save_restore) {
+            codes.sc = "\0337";
+            codes.rc = "\0338";
+        }
+        if (!v.region)
+            codes.csr = {};
+        if (v.depth == ColorDepth::rgb) {  // as for a terminal that takes RGB
+            codes.setaf = [](int c) { return color_sequence(c, true); };
+            codes.setab = [](int c) { return color_sequence(c, false); };
+        }
         Rig rig(v.depth, codes);
         vscreen page = editing_page();
         Frame f{page, 1, 1};
@@ -370,7 +384,7 @@ TEST(FrameWriter, RandomFramesShowExactlyOnATerminalEmulator)
         auto attr = [&] { return rnd(3) == 0 ? static_cast<unsigned char>(rnd(256)) : common[rnd(7)]; };
         auto glyph = [&] { return static_cast<unsigned char>(rnd(4) == 0 ? rnd(256) : rnd(3) == 0 ? ' ' : 'a' + rnd(26)); };
         for (int frame = 0; frame < 300; ++frame) {
-            switch (rnd(12)) {
+            switch (rnd(14)) {
             case 0:  // a whole new page
                 for (int i = 0; i < page_bytes; i += 2) {
                     page[i] = glyph();
@@ -395,6 +409,24 @@ TEST(FrameWriter, RandomFramesShowExactlyOnATerminalEmulator)
                 f.cols = page_cols + rnd(3) * 7;
                 rig.term.resize(f.rows, f.cols);
                 break;
+            case 5:  // a block of rows moved up or down, a row coming in
+            {
+                const int top = rnd(page_rows - 1), bottom = top + 1 + rnd(page_rows - 1 - top);
+                const int n = 1 + rnd(bottom - top);
+                const bool up = rnd(2) == 0;
+                auto row_at = [&](int r) { return page.begin() + r * page_cols * 2; };
+                if (up)
+                    std::copy(row_at(top + n), row_at(bottom + 1), row_at(top));
+                else
+                    std::copy_backward(row_at(top), row_at(bottom + 1 - n), row_at(bottom + 1));
+                const int in = up ? bottom + 1 - n : top;
+                const unsigned char a = attr();
+                for (int x = 1; x <= page_cols; ++x) {
+                    page[cell_offset(x, in + 1)] = rnd(3) == 0 ? glyph() : ' ';
+                    page[cell_offset(x, in + 1) + 1] = a;
+                }
+                break;
+            }
             case 4:  // someone else wrote to the terminal
                 rig.term.feed(csi("7;33m") + "garbage" + csi("5;5H") + csi("2K"));
                 rig.writer.forget();
@@ -414,6 +446,174 @@ TEST(FrameWriter, RandomFramesShowExactlyOnATerminalEmulator)
             ASSERT_EQ(wrong, "") << "frame " << frame << ": " << visible(bytes);
         }
     }
+}
+
+}  // namespace
+}  // namespace tap::test
+
+namespace tap::test {
+namespace {
+
+// A workspace of text rows, as after loading a file: row r (from 1) of
+// rows [first, last] reads "row r" in an attribute of its own.
+vscreen text_rows(int first, int last)
+{
+    vscreen p = editing_page();
+    for (int r = first; r <= last; ++r)
+        put(p, 1, r, "row " + std::to_string(r) + " of the picture, in colours " + std::to_string(r),
+            static_cast<unsigned char>(0x10 + r));
+    return p;
+}
+
+// Rows [top, bottom] (from 1) moved up (n > 0) or down by |n|, the rows that
+// come in blank in attr.
+vscreen moved(vscreen p, int top, int bottom, int n, unsigned char attr)
+{
+    auto row_at = [&](int r) { return p.begin() + (r - 1) * page_cols * 2; };
+    if (n > 0)
+        std::copy(row_at(top + n), row_at(bottom + 1), row_at(top));
+    else
+        std::copy_backward(row_at(top), row_at(bottom + 1 + n), row_at(bottom + 1));
+    const int in = n > 0 ? bottom + 1 - n : top;
+    for (int r = in; r < in + std::abs(n); ++r)
+        put(p, 1, r, std::string(80, ' '), attr);
+    return p;
+}
+
+TEST(FrameWriterBlanks, ABlankShowsOnlyItsBackground)
+{
+    struct Case {
+        const char* name;
+        ColorDepth depth;
+        std::function<void(vscreen&)> change;
+        std::string bytes;
+    };
+    // Before each: the editing page with "ab   cd" in bright white on black
+    // at row 5, the cursor at 1,1, the terminal in the workspace's colours.
+    const std::vector<Case> cases = {
+        {"a blank's foreground alone: nothing to write", ColorDepth::colors256,
+         [](vscreen& p) { put(p, 3, 5, "   ", 0x0E); }, ""},
+        {"NUL, space and 0xFF alike", ColorDepth::colors256,
+         [](vscreen& p) {
+             put(p, 3, 5, std::string(1, '\0'), 0x0A);
+             put(p, 40, 5, "\xFF", 0x0C);
+         },
+         ""},
+        {"a run keeps its colours over such blanks", ColorDepth::colors256,
+         [](vscreen& p) {
+             put(p, 2, 5, "X", 0x0F);
+             put(p, 3, 5, " ", 0x04);
+             put(p, 4, 5, "Y", 0x0F);
+         },
+         csi("5;2H") + "X Y" + csi("H")},
+        {"a blank in another background: the background alone", ColorDepth::colors256,
+         [](vscreen& p) { put(p, 3, 5, " ", 0x4E); }, csi("5;3H") + csi("48;5;124m") + " " + csi("H")},
+        {"under reverse video a blank shows its colours", ColorDepth::mono,
+         [](vscreen& p) { put(p, 3, 5, " ", 0x70); }, csi("5;3H") + csi("7m") + " " + csi("H")},
+        {"without colours a blank's foreground is not seen either", ColorDepth::mono,
+         [](vscreen& p) { put(p, 3, 5, "  ", 0x09); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig(c.depth);
+        vscreen page = editing_page();
+        put(page, 1, 5, "ab   cd", 0x0F);
+        put(page, 40, 5, "\xFF", 0x0F);
+        rig.show({page, 1, 1});
+        c.change(page);
+        const Frame f{page, 1, 1};
+        EXPECT_EQ(visible(rig.show(f)), visible(c.bytes));
+        EXPECT_EQ(rig.mismatches(f), "");
+    }
+}
+
+// Undo of letters typed into a blank row of the workspace: the row comes
+// back as blanks, which the colours the terminal has already show.
+TEST(FrameWriterBlanks, ABlankRowComesBackInAFewBytes)
+{
+    Rig rig;
+    vscreen page = editing_page();
+    put(page, 14, 24, " 41", 0x1F);
+    vscreen typed = page;
+    put(typed, 1, 1, std::string(40, 'q'), 0x0F);
+    rig.show({typed, 41, 1});
+    const Frame f{page, 41, 1};
+    EXPECT_EQ(visible(rig.show(f)), visible("\r" + csi("40X") + csi("41G")));
+    EXPECT_EQ(rig.mismatches(f), "");
+}
+
+// Rows that moved are moved on the terminal, in a scroll region that is set
+// back to the whole screen after; the screen is the one a full repaint gives.
+TEST(FrameWriterScroll, RowsThatMovedAreScrolledInARegion)
+{
+    struct Case {
+        const char* name;
+        int top, bottom, n;  // rows from 1; n > 0 up, n < 0 down
+        std::string bytes;   // exact, or empty: only the budget
+        size_t budget;
+    };
+    const std::vector<Case> cases = {
+        // The blank row 23 moves with them, so the rows go up at the bottom
+        // of rows 5-23 with a line feed, in the colours of the row coming in.
+        {"a row deleted: the rows below move up one", 5, 22, 1,
+         csi("48;5;16m") + csi("5;23r") + csi("23;1H") + "\n" + csi("1;25r") + csi("H"), 100},
+        {"a row split: the rows below move down one", 4, 22, -1,
+         csi("48;5;16m") + csi("4;22r") + csi("4;1H") + "\033M" + csi("1;25r") + csi("H"), 100},
+        {"three rows down", 2, 20, -3, "", 100},
+        {"a block in the middle up by four", 6, 15, 4, "", 400},
+        {"the whole workspace up by one", 1, 22, 1, "", 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        const vscreen before = text_rows(1, 22);
+        rig.show({before, 1, 1});
+        const vscreen after = moved(before, c.top, c.bottom, c.n, 0x0F);
+        const Frame f{after, 1, 1};
+        const std::string bytes = rig.show(f);
+        if (!c.bytes.empty()) {
+            EXPECT_EQ(visible(bytes), visible(c.bytes));
+        }
+        EXPECT_LE(bytes.size(), c.budget) << visible(bytes);
+        EXPECT_EQ(rig.mismatches(f), "");
+
+        // The region is the whole screen again: a line feed on the last row scrolls it all.
+        rig.term.feed(csi("25;1H") + "\n");
+        EXPECT_EQ(rig.term.at(23, 0).glyph, U'1') << "the key bar moved up";
+    }
+}
+
+TEST(FrameWriterScroll, WithoutAScrollRegionTheRowsAreWritten)
+{
+    TermCodes codes = xterm_codes();
+    codes.csr = {};
+    Rig rig(ColorDepth::colors256, codes);
+    const vscreen before = text_rows(1, 22);
+    rig.show({before, 1, 1});
+    const Frame f{moved(before, 5, 22, 1, 0x0F), 1, 1};
+    const std::string bytes = rig.show(f);
+    EXPECT_EQ(bytes.find("r"), bytes.find("row")) << "no scroll region set";
+    EXPECT_EQ(rig.mismatches(f), "");
+}
+
+// A row of glyphs in many colours on one background, with blanks of another
+// between them (the colour picker's grid): the row is erased in the blanks'
+// colour first, then each glyph written with only the foreground changed.
+TEST(FrameWriterErase, ScatteredGlyphsGoOverAnErasedRow)
+{
+    Rig rig;
+    vscreen page = editing_page();
+    rig.show({page, 1, 1});
+    for (int b = 0; b < 8; ++b) {
+        put(page, 5, 5 + b, std::string(36, ' '), 0x71);
+        for (int f = 0; f < 16; ++f)
+            put(page, 9 + 2 * f, 5 + b, "x", static_cast<unsigned char>(b * 16 + f));
+    }
+    const Frame f{page, 1, 1};
+    const std::string bytes = rig.show(f);
+    EXPECT_LE(bytes.size(), 2200u) << visible(bytes);
+    EXPECT_NE(bytes.find(csi("36X")), std::string::npos) << visible(bytes);
+    EXPECT_EQ(rig.mismatches(f), "");
 }
 
 }  // namespace

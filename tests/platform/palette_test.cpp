@@ -25,6 +25,77 @@ TEST(Palette, PcColoursOnTheTerminals16And8)
     }
 }
 
+TEST(Palette, VgaColoursExactlyWhereTheTerminalTakesRgb)
+{
+    EXPECT_EQ(terminal_color(6, ColorDepth::rgb), direct_color | 0xAA5500);   // brown
+    EXPECT_EQ(terminal_color(8, ColorDepth::rgb), direct_color | 0x555555);   // dark grey
+    EXPECT_EQ(terminal_color(0, ColorDepth::rgb), direct_color | 0x000000);   // black is a colour too
+    EXPECT_EQ(terminal_color(15, ColorDepth::rgb), direct_color | 0xFFFFFF);
+    EXPECT_EQ(attr_style(0x1E, ColorDepth::rgb), (CellStyle{direct_color | 0xFFFF55, direct_color | 0x0000AA}));
+}
+
+// The colours chosen for what a terminal's description and the environment
+// say, and for what the user asks.
+TEST(Palette, ColourDepthChoice)
+{
+    using D = ColorDepth;
+    struct Case {
+        const char* name;
+        ColorFacts facts;  // can set, colours, RGB or Tc, TERM, COLORTERM
+        std::optional<D> forced;
+        D depth;
+    };
+    const Case cases[] = {
+        {"256 colours", {true, 256, false, "xterm-256color", ""}, {}, D::colors256},
+        {"256 colours, COLORTERM truecolor", {true, 256, false, "xterm-256color", "truecolor"}, {}, D::rgb},
+        {"8 colours, COLORTERM 24bit", {true, 8, false, "xterm", "24bit"}, {}, D::rgb},
+        {"COLORTERM of another kind", {true, 256, false, "xterm-256color", "yes"}, {}, D::colors256},
+        {"a direct-colour description", {true, 1 << 24, true, "xterm-direct", ""}, {}, D::rgb},
+        {"the Tc flag", {true, 256, true, "tmux-256color", ""}, {}, D::rgb},
+        {"GNU screen with an inherited COLORTERM", {true, 8, false, "screen", "truecolor"}, {}, D::colors8},
+        {"GNU screen 256 with an inherited COLORTERM", {true, 256, false, "screen-256color", "truecolor"}, {},
+         D::colors256},
+        {"16 colours", {true, 16, false, "rxvt-16color", ""}, {}, D::colors16},
+        {"8 colours", {true, 8, false, "linux", ""}, {}, D::colors8},
+        {"no colours", {false, 0, false, "vt100", "truecolor"}, {}, D::mono},
+        {"forced 16 on a direct-colour one", {true, 1 << 24, true, "xterm-direct", ""}, D::colors16, D::colors16},
+        {"forced rgb on 8 colours", {true, 8, false, "xterm", ""}, D::rgb, D::rgb},
+        {"forced 256 on no colours", {false, 0, false, "vt100", ""}, D::colors256, D::colors256},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(choose_depth(c.facts, c.forced), c.depth) << c.name;
+}
+
+// Whose colour strings set the colours: the description's, where it numbers
+// colours as the depth does; the common sequences otherwise.
+TEST(Palette, ColourSequences)
+{
+    const ColorFacts xterm256{true, 256, false, "xterm-256color", ""};
+    const ColorFacts direct{true, 1 << 24, true, "xterm-direct", ""};
+    const ColorFacts eight{true, 8, false, "xterm", ""};
+    EXPECT_TRUE(description_sets(xterm256, ColorDepth::colors256));
+    EXPECT_TRUE(description_sets(xterm256, ColorDepth::colors16));
+    EXPECT_FALSE(description_sets(xterm256, ColorDepth::rgb));
+    EXPECT_FALSE(description_sets(direct, ColorDepth::colors256));  // it takes RGB values, not palette numbers
+    EXPECT_FALSE(description_sets(eight, ColorDepth::colors16));
+    EXPECT_TRUE(description_sets(eight, ColorDepth::colors8));
+
+    struct Case {
+        int colour;
+        bool foreground;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {1, true, "\033[31m"},          {1, false, "\033[41m"},
+        {9, true, "\033[91m"},          {15, false, "\033[107m"},
+        {130, true, "\033[38;5;130m"},  {16, false, "\033[48;5;16m"},
+        {direct_color | 0xAA5500, true, "\033[38;2;170;85;0m"},
+        {direct_color | 0x000000, false, "\033[48;2;0;0;0m"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(color_sequence(c.colour, c.foreground), c.bytes) << c.colour;
+}
+
 TEST(Palette, AttributeStyles)
 {
     struct Case {

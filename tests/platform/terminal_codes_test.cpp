@@ -76,6 +76,67 @@ TEST(TerminalCodes, ColoursAndTheLastCellByTerminalType)
     }
 }
 
+// The colours chosen from each description and COLORTERM, and the bytes that
+// set brown (PC 6) and dark grey (PC 8) there.
+TEST(TerminalCodes, ColoursByTerminalTypeAndEnvironment)
+{
+    struct Case {
+        const char* type;
+        const char* colorterm;  // nullptr: not set
+        ColorDepth depth;
+        const char* brown;      // the foreground
+        const char* dark_grey;  // the background
+    };
+    const Case cases[] = {
+        {"xterm-256color", nullptr, ColorDepth::colors256, "\033[38;5;130m", "\033[48;5;240m"},
+        {"xterm-256color", "truecolor", ColorDepth::rgb, "\033[38;2;170;85;0m", "\033[48;2;85;85;85m"},
+        {"xterm-direct", nullptr, ColorDepth::rgb, "\033[38;2;170;85;0m", "\033[48;2;85;85;85m"},
+        {"xterm", "24bit", ColorDepth::rgb, "\033[38;2;170;85;0m", "\033[48;2;85;85;85m"},
+        {"xterm", nullptr, ColorDepth::colors8, "\033[33m", "\033[40m"},
+        {"screen", "truecolor", ColorDepth::colors8, "\033[33m", "\033[40m"},
+        {"linux", nullptr, ColorDepth::colors8, "\033[33m", "\033[40m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " COLORTERM=" + (c.colorterm ? c.colorterm : "(unset)"));
+        std::string error;
+        ASSERT_TRUE(load(c.type, error)) << error;
+        if (c.colorterm)
+            setenv("COLORTERM", c.colorterm, 1);
+        const ColorDepth depth = term::colour_depth();
+        EXPECT_EQ(depth, c.depth);
+        const TermCodes codes = term::terminal_codes(depth);
+        EXPECT_EQ(codes.setaf(terminal_color(6, depth)), c.brown);
+        EXPECT_EQ(codes.setab(terminal_color(8, depth)), c.dark_grey);
+        unsetenv("COLORTERM");
+    }
+}
+
+// Asked for: the colours as asked, with sequences the terminal takes in that
+// form even where its description numbers colours otherwise.
+TEST(TerminalCodes, ForcedColours)
+{
+    struct Case {
+        const char* type;
+        ColorDepth forced;
+        const char* brown;
+    };
+    const Case cases[] = {
+        {"xterm-direct", ColorDepth::colors256, "\033[38;5;130m"},
+        {"xterm-direct", ColorDepth::colors16, "\033[33m"},
+        {"xterm-256color", ColorDepth::rgb, "\033[38;2;170;85;0m"},
+        {"xterm-256color", ColorDepth::colors16, "\033[33m"},
+        {"xterm", ColorDepth::colors256, "\033[38;5;130m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::string error;
+        ASSERT_TRUE(load(c.type, error)) << error;
+        const ColorDepth depth = term::colour_depth(c.forced);
+        EXPECT_EQ(depth, c.forced);
+        EXPECT_EQ(term::terminal_codes(depth).setaf(terminal_color(6, depth)), c.brown);
+    }
+}
+
 TEST(TerminalCodes, TypesThatCannotBeDrawnOnAreRefused)
 {
     struct Case {
