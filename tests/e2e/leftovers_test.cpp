@@ -30,6 +30,7 @@ public:
     }
 };
 
+// GoogleTest owns the environment it is given.
 const auto* const registered = testing::AddGlobalTestEnvironment(new NothingLeftRunning);
 
 }  // namespace

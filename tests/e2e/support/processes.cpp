@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sstream>
 #include <thread>
+#include <unordered_map>
 
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -34,10 +35,12 @@ bool read_process(pid_t pid, Process& out) {
     std::istringstream fields(all.substr(close + 1));
     pid_t pgrp = 0;
     out.pid = pid;
-    if (!(fields >> out.state >> out.ppid >> pgrp >> out.session)) return false;
+    return static_cast<bool>(fields >> out.state >> out.ppid >> pgrp >> out.session);
+}
+
+void read_exe(Process& p) {
     std::error_code ignored;
-    out.exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ignored).string();
-    return true;
+    p.exe = std::filesystem::read_symlink("/proc/" + std::to_string(p.pid) + "/exe", ignored).string();
 }
 
 std::vector<Process> all_processes() {
@@ -52,13 +55,12 @@ std::vector<Process> all_processes() {
     return out;
 }
 
-bool descends(const std::vector<Process>& all, pid_t pid, pid_t ancestor) {
+bool descends(const std::unordered_map<pid_t, pid_t>& parent_of, pid_t pid, pid_t ancestor) {
     for (int depth = 0; depth < 64 && pid > 1; ++depth) {
-        pid_t parent = 0;
-        for (const Process& p : all)
-            if (p.pid == pid) parent = p.ppid;
-        if (parent == ancestor) return true;
-        pid = parent;
+        const auto parent = parent_of.find(pid);
+        if (parent == parent_of.end()) return false;
+        if (parent->second == ancestor) return true;
+        pid = parent->second;
     }
     return false;
 }
@@ -69,15 +71,21 @@ void adopt_orphans() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
 
 std::vector<Process> descendants() {
     const std::vector<Process> all = all_processes();
+    std::unordered_map<pid_t, pid_t> parent_of;
+    for (const Process& p : all) parent_of[p.pid] = p.ppid;
     std::vector<Process> out;
     for (const Process& p : all)
-        if (descends(all, p.pid, getpid())) out.push_back(p);
+        if (descends(parent_of, p.pid, getpid())) {
+            out.push_back(p);
+            read_exe(out.back());
+        }
     return out;
 }
 
 Process process(pid_t pid) {
     Process p;
-    if (!read_process(pid, p)) p = Process{};
+    if (read_process(pid, p)) read_exe(p);
+    else p = Process{};
     return p;
 }
 
