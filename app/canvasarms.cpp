@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include <string>
+#include <string_view>
+
+#include "iolib/directvideo.h"
 #include "iolib/redraw.h"
 #include "iolib/retcodes.h"
 #include "platform/console.h"
@@ -67,14 +71,27 @@ void pagedown(Editor& e)
     repaint(e);
 }
 
+namespace {
+constexpr int cutnote_x = 51;
+constexpr const char* cutnote_text = "cut at 9999 rows";
+static_assert(canvas_max_rows == 9999);
+}  // namespace
+
 void canvasstatus(const Editor& e)
 {
     con::gotoxy(43, 24);
     con::cprintf("of %d", e.lines);
     if (e.cutnote) {
-        con::gotoxy(51, 24);
-        con::cprintf("cut at %d rows", canvas_max_rows);
+        con::gotoxy(cutnote_x, 24);
+        con::cputs(cutnote_text);
     }
+}
+
+// Straight onto the page, characters only: the cursor stays in the field.
+void clearcutnote(Editor& e)
+{
+    e.cutnote = false;
+    sputsxy(cutnote_x, 24, std::string(std::string_view(cutnote_text).size(), ' ').c_str());
 }
 
 void showice(const Canvas& c) { set_bright_backgrounds(c.sauce.has_value() && c.sauce->ice()); }

@@ -170,7 +170,6 @@ void run(Editor& e, int* px, int* py)
             follow(e);
         statusline(e);
         const int retcd = getstring(e.sx, e.screenrow(e.y), &e.x, e.rowptr(e.y), e.wid);
-        e.cutnote = false;
         dispatch(e, retcd);
         if (retcd == retcode::ctrl_w || retcd == retcode::end)
             break;
@@ -219,11 +218,14 @@ int editcanvas(Canvas& c, int* px, int* py)
     canvaskeys = 1;
     showice(c);
     regrid(e);
+    if (e.cutnote)
+        con::after_next_key([&e] { clearcutnote(e); });
     // Every row 80 characters from the start, so that commands on rows not yet
     // shown find them as they would find rows in view.
     for (int i = 0; i < e.lines; ++i)
         pad(e.rowptr(i), e.wid);
     run(e, px, py);
+    con::after_next_key(nullptr);
     canvaskeys = savekeys;
     return 0;
 }

@@ -140,10 +140,22 @@ void delay(int ms)
     host().sleep(ms);
 }
 
+namespace {
+std::function<void()> next_key_hook;
+}  // namespace
+
+void after_next_key(std::function<void()> f) { next_key_hook = std::move(f); }
+
 int getch()
 {
     host().present(frame());
-    return host().readkey();
+    const int key = host().readkey();
+    if (next_key_hook) {
+        const std::function<void()> f = std::move(next_key_hook);
+        next_key_hook = nullptr;
+        f();
+    }
+    return key;
 }
 
 int getche()

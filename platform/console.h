@@ -1,6 +1,7 @@
 #pragma once
 // The DOS console services the program uses, acting on the emulated page.
 // Console output and standard output share one cursor and one text attribute.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,9 @@ void delay(int ms);              // shows the page, then waits
 void breakcheck();               // serves a waiting stop signal (a long job calls it)
 
 int getch();                     // one key code, not echoed
+// Runs f once, as soon as the next key code has been read: for a note that
+// stays on the screen until the user's first key. nullptr cancels it.
+void after_next_key(std::function<void()> f);
 int getche();                    // one key code, echoed at the cursor
 
 // Standard output, rendered into the page by the ANSI driver.

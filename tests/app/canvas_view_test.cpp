@@ -136,11 +136,15 @@ TEST_F(CanvasView, ACutShortLoadIsSaidUntilTheFirstKey)
     c.truncated = true;
     std::vector<std::string> notes;
     keys.before_read = [&](int) { notes.push_back(page_text(51, 24, 16)); };
+    keys.type("ab");
     down(1);
     run();
-    ASSERT_GE(notes.size(), 3u);
+    ASSERT_GE(notes.size(), 5u);
     EXPECT_EQ(notes[0], "cut at 9999 rows");
-    EXPECT_EQ(notes[2], std::string(16, ' '));  // after the Down key's two codes
+    EXPECT_EQ(notes[1], std::string(16, ' '));  // gone with the first key, a typed letter
+    EXPECT_EQ(notes[4], std::string(16, ' '));  // and not back on the next pass
+    EXPECT_EQ(page_attr(51, 24), page_attr(1, 24));  // in the status line's colours
+    EXPECT_EQ(text(0).substr(0, 2), "ab");
 }
 
 }  // namespace
