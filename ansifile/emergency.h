@@ -42,8 +42,8 @@ EmergencySave save_by_creating(std::string_view infname, std::string_view bytes)
 // or /tmp), so the work still has somewhere to go; the reason given when
 // none takes it is the input directory's.
 EmergencySave emergency_save(std::string_view infname);
-// The same for any image (canvas mode's), which is saved even when it holds
-// nothing but blanks.
+// The same for any image (canvas mode's); the caller decides whether it
+// holds anything worth keeping.
 EmergencySave emergency_save_image(std::string_view infname, const std::string& bytes);
 EmergencySave emergency_save();  // for the workspace's infname
 

@@ -9,10 +9,6 @@
 
 namespace tap {
 
-namespace {
-
-// Rows the saved file brings back: all of them with a SAUCE record (its
-// height), else up to the last one that is not blanks on black.
 int rows_kept(const Canvas& c)
 {
     if (c.sauce.has_value())
@@ -26,8 +22,6 @@ int rows_kept(const Canvas& c)
     }
     return 0;
 }
-
-}  // namespace
 
 LoadedFile canvas_source(const std::string& name, const Canvas& c)
 {

@@ -12,6 +12,11 @@ namespace tap {
 // before it replaces that file: nothing, unless the file was cut short.
 LoadedFile canvas_source(const std::string& name, const Canvas& c);
 
+// Rows the saved file brings back: all of them with a SAUCE record (its
+// height), else up to the last one that is not blanks on black; 0 when there
+// is nothing to keep.
+int rows_kept(const Canvas& c);
+
 void savecanvas(const Canvas& c, const LoadedFile& source);
 
 }  // namespace tap

@@ -6,6 +6,7 @@
 #include "ansifile/emergency.h"
 #include "ansifile/safewrite.h"
 #include "ansifile/workspace.h"
+#include "app/canvassave.h"
 #include "platform/printable.h"
 
 namespace tap {
@@ -16,8 +17,11 @@ const Canvas* edited_canvas = nullptr;
 // The work as it would be saved: the canvas in canvas mode, else the workspace.
 EmergencySave emergency_save_work()
 {
-    if (edited_canvas != nullptr)
+    if (edited_canvas != nullptr) {
+        if (rows_kept(*edited_canvas) == 0)
+            return {false, "", "the canvas is empty"};
         return emergency_save_image(infname, canvas_image(*edited_canvas));
+    }
     return emergency_save();
 }
 }  // namespace

@@ -1,0 +1,57 @@
+// What a canvas save keeps and what the question before replacing the loaded
+// file is told.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <unistd.h>
+
+#include "ansifile/canvas.h"
+#include "app/canvassave.h"
+
+namespace tap {
+namespace {
+
+TEST(CanvasSave, RowsKeptUpToTheLastThatIsNotBlankOnBlack)
+{
+    const struct {
+        const char* name;
+        std::function<void(Canvas&)> change;
+        int kept;
+    } cases[] = {
+        {"a blank canvas", [](Canvas&) {}, 0},
+        {"a letter on row 31", [](Canvas& c) { c.textrow(30)[79] = 'x'; }, 31},
+        {"a blue blank on row 41", [](Canvas& c) { c.attrrow(40)[0] = 0x10; }, 41},
+        {"a bright blank on black is blank", [](Canvas& c) { c.attrrow(40)[0] = 0x0F; }, 0},
+        {"a SAUCE record keeps every row", [](Canvas& c) { c.sauce = Sauce::blank(); }, 60},
+    };
+    for (const auto& k : cases) {
+        Canvas c = blank_canvas(60);
+        k.change(c);
+        EXPECT_EQ(rows_kept(c), k.kept) << k.name;
+    }
+}
+
+TEST(CanvasSave, OnlyACutShortLoadAsksBeforeReplacingItsFile)
+{
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("tap_canvas_source_" + std::to_string(getpid()) + ".ans");
+    std::ofstream(path) << "art\r\n";
+    Canvas c = blank_canvas(40);
+    LoadedFile whole = canvas_source(path.string(), c);
+    EXPECT_TRUE(whole.known);
+    EXPECT_FALSE(whole.dropped_something());
+    c.truncated = true;
+    LoadedFile cut = canvas_source(path.string(), c);
+    EXPECT_TRUE(cut.dropped_something());
+    EXPECT_GT(cut.rows, canvas_max_rows);
+    EXPECT_FALSE(canvas_source("", c).known);
+    std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace tap
