@@ -6,9 +6,27 @@ namespace tap {
 
 namespace {
 
-int row_length(const grid& text, int i) { return static_cast<int>(strnlen(text.data() + i * ws_stride, 80)); }
+const char* row_at(const char* g, int i) { return g + static_cast<size_t>(i) * ws_stride; }
 
-unsigned char attr_at(const grid& attrs, int i, int j) { return static_cast<unsigned char>(attrs[i * ws_stride + j]); }
+// Length of a row of text (NUL-terminated, at most 80) once the blanks on a
+// black background are dropped from its end; the foreground and blink bit
+// play no part.
+int trimmed_length(const char* text, const char* attrs)
+{
+    int len = static_cast<int>(strnlen(text, 80));
+    while (len > 0 && text[len - 1] == ' ' && (static_cast<unsigned char>(attrs[len - 1]) & 0x70) == 0)
+        --len;
+    return len;
+}
+
+// The last of rows 0..rows-1 that is not empty once trimmed, or -1.
+int last_row(const char* text, const char* attrs, int rows)
+{
+    for (int i = rows - 1; i >= 0; --i)
+        if (trimmed_length(row_at(text, i), row_at(attrs, i)) > 0)
+            return i;
+    return -1;
+}
 
 }  // namespace
 
@@ -32,82 +50,24 @@ void append_sgr(std::string& out, int attrib, bool blink, bool end_blink)
 
 void ctrim(grid& text, const grid& attrs, int i)
 {
-    int len = row_length(text, i);
-    while (len > 0 && text[i * ws_stride + len - 1] == ' ' && (attr_at(attrs, i, len - 1) & 0x70) == 0)
-        --len;
-    text[i * ws_stride + len] = '\0';
+    const size_t at = static_cast<size_t>(i) * ws_stride;
+    text[at + static_cast<size_t>(trimmed_length(text.data() + at, attrs.data() + at))] = '\0';
 }
 
-namespace {
-
-int last_saved_row(const grid& trimmed)
-{
-    for (int i = saved_rows - 1; i >= 0; --i)
-        if (trimmed[i * ws_stride] != '\0')
-            return i;
-    return -1;
-}
-
-grid trimmed_rows(const grid& text, const grid& attrs)
-{
-    grid trimmed = text;
-    for (int i = 0; i < saved_rows; ++i)
-        ctrim(trimmed, attrs, i);
-    return trimmed;
-}
-
-}  // namespace
-
-int saved_row_count(const grid& text, const grid& attrs) { return last_saved_row(trimmed_rows(text, attrs)) + 1; }
+int saved_row_count(const grid& text, const grid& attrs) { return last_row(text.data(), attrs.data(), saved_rows) + 1; }
 
 std::string ansi_image(const grid& text, const grid& attrs)
 {
-    const grid trimmed = trimmed_rows(text, attrs);
-    const int last = last_saved_row(trimmed);
-
-    std::string out;
-    out.reserve(static_cast<size_t>(last + 1) * 80 * 11 + 20);
-    unsigned char lastcolor = attr_at(attrs, 0, 0);
-    append_sgr(out, lastcolor);
-    for (int i = 0; i <= last; ++i) {
-        const int len = row_length(trimmed, i);
-        for (int j = 0; j < len; ++j) {
-            if (attr_at(attrs, i, j) != lastcolor) {
-                lastcolor = attr_at(attrs, i, j);
-                append_sgr(out, lastcolor);
-            }
-            const char c = trimmed[i * ws_stride + j];
-            if (c == '\n')
-                out += "\r\n";
-            else
-                out.push_back(c);
-        }
-        if (len < 80)
-            out += "\r\n";
-    }
-    if (lastcolor == 0)
-        append_sgr(out, 7);
-    return out;
+    return ansi_image(text.data(), attrs.data(), saved_rows, false);
 }
 
 std::string ansi_image() { return ansi_image(screen, colormap); }
 
-// The same steps as for the workspace, on rows of any number, trimmed in place
-// of a copy: a canvas of thousands of rows is not copied to be written.
+// Rows are trimmed as they are written, not on a copy: a canvas of thousands
+// of rows is not copied to be saved.
 std::string ansi_image(const char* text, const char* attrs, int rows, bool blink)
 {
-    auto row_at = [](const char* g, int i) { return g + static_cast<size_t>(i) * ws_stride; };
-    auto trimmed_length = [](const char* t, const char* a) {
-        int len = static_cast<int>(strnlen(t, 80));
-        while (len > 0 && t[len - 1] == ' ' && (static_cast<unsigned char>(a[len - 1]) & 0x70) == 0)
-            --len;
-        return len;
-    };
-    int last = -1;
-    for (int i = rows - 1; i >= 0 && last < 0; --i)
-        if (trimmed_length(row_at(text, i), row_at(attrs, i)) > 0)
-            last = i;
-
+    const int last = last_row(text, attrs, rows);
     std::string out;
     out.reserve(static_cast<size_t>(last + 1) * 80 * 11 + 20);
     auto lastcolor = static_cast<unsigned char>(attrs[0]);
