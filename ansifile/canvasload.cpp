@@ -11,6 +11,7 @@
 #include "ansifile/filename.h"
 #include "ansifile/linetyper.h"
 #include "platform/ansidriver.h"
+#include "platform/textpage.h"
 
 namespace tap {
 
@@ -68,10 +69,7 @@ private:
 
     void blank(int from, int to, unsigned char attr)
     {
-        for (size_t i = static_cast<size_t>(from) * row_bytes; i < static_cast<size_t>(to) * row_bytes; i += 2) {
-            cells[i] = ' ';
-            cells[i + 1] = attr;
-        }
+        blank_cells(cells.data() + static_cast<size_t>(from) * row_bytes, (to - from) * row_bytes / 2, attr);
     }
 
     std::vector<unsigned char> cells;

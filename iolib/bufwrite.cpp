@@ -35,11 +35,7 @@ void bclear(int b)
     vscreen* page = pool_buffer(b);
     if (page == nullptr)
         return;
-    const unsigned char attr = buffer_attr();
-    for (int at = 0; at < page_bytes; at += 2) {
-        (*page)[at] = ' ';
-        (*page)[at + 1] = attr;
-    }
+    blank_cells(page->data(), page_cols * page_rows, buffer_attr());
 }
 
 void bwrite(int b, int x, int y, const char* st)

@@ -12,13 +12,7 @@ constexpr int pc_color[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
 
-void PageSurface::clear(unsigned char attr)
-{
-    for (int i = 0; i < page_bytes; i += 2) {
-        page[i] = ' ';
-        page[i + 1] = attr;
-    }
-}
+void PageSurface::clear(unsigned char attr) { blank_cells(page.data(), page_cols * page_rows, attr); }
 
 Interpreter::Interpreter(Surface& surface, con::State& st) : surface(surface), st(st) { restart_rendition(); }
 
@@ -185,11 +179,7 @@ void Interpreter::update_attr()
 
 void Interpreter::erase_to_eol()
 {
-    unsigned char* cells = surface.row(st.y);
-    for (int x = st.x; x <= page_cols; ++x) {
-        cells[(x - 1) * 2] = ' ';
-        cells[(x - 1) * 2 + 1] = st.attr;
-    }
+    blank_cells(surface.row(st.y) + (st.x - 1) * 2, page_cols - st.x + 1, st.attr);
 }
 
 }  // namespace tap::ansi

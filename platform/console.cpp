@@ -66,11 +66,7 @@ void textbackground(int color)
 
 void clrscr()
 {
-    auto& page = videopage();
-    for (int i = 0; i < page_bytes; i += 2) {
-        page[i] = ' ';
-        page[i + 1] = console.attr;
-    }
+    blank_cells(videopage().data(), page_cols * page_rows, console.attr);
     console.x = 1;
     console.y = 1;
 }
@@ -88,12 +84,7 @@ int wherey() { return console.y; }
 
 void clreol()
 {
-    auto& page = videopage();
-    for (int x = console.x; x <= page_cols; ++x) {
-        const int at = cell_offset(x, console.y);
-        page[at] = ' ';
-        page[at + 1] = console.attr;
-    }
+    blank_cells(videopage().data() + cell_offset(console.x, console.y), page_cols - console.x + 1, console.attr);
 }
 
 // Console output handles the bell, backspace, line feed (down only, as the

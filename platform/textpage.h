@@ -27,9 +27,11 @@ void set_border_color(int color);
 bool bright_backgrounds();
 void set_bright_backgrounds(bool on);
 
-}  // namespace tap
+// The count cells from cells on (a character byte, then its attribute) become
+// blanks in attr.
+void blank_cells(unsigned char* cells, int count, unsigned char attr);
 
-namespace tap {
 // Moves every row up by one; the bottom row becomes blanks in attr.
 void scroll_page_up(vscreen& page, unsigned char attr);
+
 }  // namespace tap
