@@ -1,6 +1,7 @@
 // Canvas files: whole artworks loaded into a canvas as tall as they need,
 // written back with blink and their SAUCE record.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <random>
@@ -97,6 +98,7 @@ TEST(CanvasLoad, HeightIsTheLastRowWrittenOrTheSauceHeight)
         {"80 characters on row 40 wrap, adding no row", E + "[40H" + std::string(80, '#'), 40},
         {"the SAUCE height when larger", saucy_short, 40},
         {"the drawn height when larger", saucy_tall, 52},
+        {"a SAUCE height past the limit is the limit, nothing cut", "art\r\n" + sauce_tail(Sauce::blank(), 5, 20000), 9999},
         {"a clear forgets what was drawn", lines26 + lines26 + E + "[2Jtop", 25},
     };
     for (const auto& c : cases) {
@@ -180,14 +182,18 @@ TEST(CanvasLoad, AFileOverTheRowLimitKeepsItsFirstRows)
     EXPECT_EQ(f.rows, canvas_max_rows);
 }
 
-TEST(CanvasLoad, AMissingFileIsABlankScreen)
+TEST(CanvasLoad, WhatCannotBeOpenedAsAFileIsABlankScreen)
 {
     test::ScratchDir dir;
-    Canvas c = load_canvas("missing.ans");
-    EXPECT_EQ(c.rows, 25);
-    EXPECT_FALSE(c.sauce.has_value());
-    EXPECT_EQ(text_of(c, 1), padded(""));
-    EXPECT_EQ(attr_of(c, 1, 1), 0x07);
+    std::filesystem::create_directory("adir.ans");
+    ASSERT_EQ(mkfifo("fifo.ans", 0600), 0);
+    for (const char* name : {"missing.ans", "adir.ans", "fifo.ans"}) {
+        Canvas c = load_canvas(name);
+        EXPECT_EQ(c.rows, 25) << name;
+        EXPECT_FALSE(c.sauce.has_value()) << name;
+        EXPECT_EQ(text_of(c, 1), padded("")) << name;
+        EXPECT_EQ(attr_of(c, 1, 1), 0x07) << name;
+    }
 }
 
 TEST(CanvasLoad, BrightColoursAndBlinkComeIn)
