@@ -237,6 +237,32 @@ TEST(AnsiDriver, ResetForgetsAHalfReadSequence)
     EXPECT_EQ(page_text(1, 1, 3), "4mB");
 }
 
+// A driver renders on the surface and at the state it is handed, and on
+// nothing else: the console's page and state stay as they were.
+TEST(AnsiDriver, RendersAtTheStateItIsHanded)
+{
+    fresh_console();
+    vscreen other{};
+    ansi::PageSurface surface(other);
+    con::State st{10, 3, 0x1E};
+    ansi::Driver driver(surface, st);
+    driver.write("AB" + E + "[31mC");
+    EXPECT_EQ(other[cell_offset(10, 3)], 'A');
+    EXPECT_EQ(other[cell_offset(10, 3) + 1], 0x1E);
+    EXPECT_EQ(other[cell_offset(12, 3) + 1], 0x1C);  // 31 keeps the bold and the background it started from
+    EXPECT_EQ(st.x, 13);
+    EXPECT_EQ(st.attr, 0x1C);
+    // Set from outside, the state is where the next bytes go, in its attribute.
+    st = {1, 25, 0x40};
+    driver.write("D" + E + "[1mE");
+    EXPECT_EQ(other[cell_offset(1, 25) + 1], 0x40);
+    EXPECT_EQ(other[cell_offset(2, 25) + 1], 0x48);
+    EXPECT_EQ(page_text(1, 1, 3), "   ");
+    EXPECT_EQ(con::wherex(), 1);
+    EXPECT_EQ(con::wherey(), 1);
+    EXPECT_EQ(con::state().attr, 0x07);
+}
+
 TEST(AnsiDriver, SharesCursorAndAttributeWithTheConsole)
 {
     fresh_console();
