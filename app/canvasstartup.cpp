@@ -8,6 +8,7 @@
 #include "app/canvassave.h"
 #include "app/edit.h"
 #include "app/emergency.h"
+#include "app/funkeyhelp.h"
 #include "app/startup.h"
 #include "iolib/settings.h"
 #include "platform/console.h"

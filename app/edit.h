@@ -8,6 +8,5 @@ int edit(char* edscreen, char* colormap, int sx, int sy, int* px, int* py, int w
 // The same loop over a whole canvas, shown 22 rows at a time on screen rows
 // 1-22 with the view following the cursor; *py is a canvas row.
 int editcanvas(Canvas& c, int* px, int* py);
-void funkey_help();  // the function-key bar on row 25
 
 }  // namespace tap

@@ -1,6 +1,6 @@
 #include <array>
 
-#include "app/edit.h"
+#include "app/funkeyhelp.h"
 #include "platform/console.h"
 
 namespace tap {

@@ -5,6 +5,7 @@
 #include "ansifile/writer.h"
 #include "app/edit.h"
 #include "app/editor.h"
+#include "app/funkeyhelp.h"
 #include "iolib/pagebuf.h"
 #include "iolib/settings.h"
 #include "platform/console.h"

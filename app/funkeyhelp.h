@@ -1,0 +1,7 @@
+#pragma once
+
+namespace tap {
+
+void funkey_help();  // the function-key bar on row 25, in blue on light grey
+
+}  // namespace tap
