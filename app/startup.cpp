@@ -36,7 +36,7 @@ void askname(int argc, char** argv)
     }
 }
 
-int main(int argc, char** argv)
+int startup(int argc, char** argv)
 {
     startup_settings();
     defaultattrib = 15;

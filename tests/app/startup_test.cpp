@@ -51,7 +51,7 @@ protected:
         std::vector<char*> argv{const_cast<char*>("tapestrium")};
         for (auto& a : args)
             argv.push_back(a.data());
-        return tap::main(static_cast<int>(argv.size()), argv.data());
+        return tap::startup(static_cast<int>(argv.size()), argv.data());
     }
 };
 
