@@ -6,9 +6,10 @@
 
 #include <vector>
 
-#include "platform/framewriter.h"
+#include "platform/glyphs.h"
 #include "platform/keyboard.h"
 #include "platform/palette.h"
+#include "platform/termcodes.h"
 
 namespace tap::term {
 
