@@ -210,7 +210,7 @@ void FrameWriter::resize(int rows, int cols)
     cols_ = cols;
     valid_ = false;
     cup_.assign(static_cast<size_t>(rows * cols), std::nullopt);
-    for (auto* cache : {&hpa_, &cuf_, &ech_})
+    for (auto* cache : {&hpa_, &cuf_, &ech_, &rep_})
         cache->assign(static_cast<size_t>(cols + 1), std::nullopt);
 }
 
@@ -511,6 +511,19 @@ FrameWriter::Pos FrameWriter::write_run(const Run& run, int& pen, std::string& o
         }
         glyph(c, line_drawing, out);
         ++col;
+        // The same glyph on: repeated, where that is shorter. Not up to the
+        // last two columns, where terminals differ about the margin (libvterm
+        // takes a repeat that ends next to it as reaching it).
+        int same = col;
+        while (same < std::min(run.end, cols_ - 2) && (want(run.row, same) & 0xFF) == (c & 0xFF) && shows(pen, want(run.row, same)))
+            ++same;
+        if (same - col > 1 && codes_.rep) {
+            const std::string& again = cached(rep_, same - col, codes_.rep);
+            if (!again.empty() && static_cast<int>(again.size()) < glyph_size(c) * (same - col)) {
+                out += again;
+                col = same;
+            }
+        }
     }
     if (line_drawing != 0)
         out += codes_.rmacs;

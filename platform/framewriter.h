@@ -13,7 +13,8 @@
 //   moved on the terminal too, inside a scroll region, instead of rewritten.
 // - The changed cells of a row go as runs. A gap of unchanged cells is
 //   written over when that is cheaper than jumping it; a stretch of blanks is
-//   erased when that is shorter; and a row of scattered glyphs on one blank
+//   erased when that is shorter, and a glyph written several times over goes
+//   once and then repeated; and a row of scattered glyphs on one blank
 //   colour is erased whole first and then only its glyphs written.
 // - Colours are sent only where they differ from what the terminal has (the
 //   foreground alone, the background alone).
@@ -172,7 +173,7 @@ private:
     int pen_ = -1;      // the look whose colours the terminal writes in; -1: not known
     int visible_ = -1;  // the cursor shown (1), hidden (0), not known (-1)
 
-    std::vector<std::optional<std::string>> cup_, hpa_, cuf_, ech_;
+    std::vector<std::optional<std::string>> cup_, hpa_, cuf_, ech_, rep_;
     std::vector<Run> runs_, trial_runs_;
     std::vector<std::vector<std::pair<int, Written>>> written_;  // per run, per entering pen
     std::vector<Cell> erased_row_;

@@ -16,6 +16,7 @@ struct TermCodes {
     std::function<std::string(int colour)> setaf, setab;
     std::function<std::string(int top, int bottom)> csr;  // the scroll region, rows top to bottom
     std::function<std::string(int n)> dl, il;              // delete, insert n lines at the cursor's
+    std::function<std::string(int n)> rep;                 // the glyph just written, n times more
     // cud1 and ind go out as they are: the line discipline must not make CR LF of them.
     std::string cr, cud1, cub1, cuf1, home, clear;
     std::string dl1, il1, ind, ri;  // one line deleted, inserted; scrolled up at the bottom, down at the top

@@ -103,6 +103,11 @@ TermCodes terminal_codes(ColorDepth depth)
     const std::string csr = raw("csr");
     if (!csr.empty())
         c.csr = [csr](int top, int bottom) { return filled(csr, top, bottom); };
+    // rep writes a given character n times; what follows the character in
+    // it repeats whatever glyph went last, which may be one of several bytes.
+    const std::string rep = raw("rep");
+    if (!rep.empty() && filled(rep, 'x', 2).starts_with('x'))
+        c.rep = [rep](int n) { return filled(rep, 'x', n + 1).substr(1); };
     c.dl = with_parameter("dl");
     c.il = with_parameter("il");
     c.dl1 = capability("dl1");

@@ -39,6 +39,7 @@ inline TermCodes xterm_codes()
     c.csr = [](int top, int bottom) { return csi(std::to_string(top + 1) + ";" + std::to_string(bottom + 1) + "r"); };
     c.dl = [](int n) { return csi(std::to_string(n) + "M"); };
     c.il = [](int n) { return csi(std::to_string(n) + "L"); };
+    c.rep = [](int n) { return csi(std::to_string(n) + "b"); };
     c.setaf = [](int n) { return xterm_colour(n, true); };
     c.setab = [](int n) { return xterm_colour(n, false); };
     c.cr = "\r";

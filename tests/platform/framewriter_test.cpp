@@ -308,7 +308,7 @@ TEST(FrameWriter, TheBottomRightCellIsNotWrittenWhereItWouldScroll)
     put(page, 80, 25, "Z", 0x71);
     const Frame f{page, 1, 1};
     const std::string bytes = rig.show(f);
-    EXPECT_EQ(rig.mismatches(f, true), "");
+    EXPECT_EQ(rig.mismatches(f, true), "") << visible(bytes);
     EXPECT_EQ(rig.term.at(24, 79).glyph, U' ');
     EXPECT_EQ(bytes.find('Z'), std::string::npos);
 }
@@ -614,6 +614,46 @@ TEST(FrameWriterErase, ScatteredGlyphsGoOverAnErasedRow)
     EXPECT_LE(bytes.size(), 2200u) << visible(bytes);
     EXPECT_NE(bytes.find(csi("36X")), std::string::npos) << visible(bytes);
     EXPECT_EQ(rig.mismatches(f), "");
+}
+
+}  // namespace
+}  // namespace tap::test
+
+namespace tap::test {
+namespace {
+
+// A glyph written several times over goes once, then repeated, where the
+// terminal repeats and that is shorter; never up to the last two columns.
+TEST(FrameWriterRepeat, AGlyphOverAndOverGoesOnceAndRepeated)
+{
+    struct Case {
+        const char* name;
+        int x;  // from 1
+        std::string text;
+        std::string bytes;  // to write it, the cursor at 1,5 before and after
+    };
+    const std::string shade = "\xE2\x96\x93";  // 0xB2 in UTF-8
+    const std::vector<Case> cases = {
+        {"five shades", 1, std::string(5, '\xB2'), shade + csi("4b") + "\r"},
+        {"two letters are written", 1, "qq", "qq\r"},
+        {"four letters are written", 1, "qqqq", "qqqq\r"},
+        {"six letters repeated", 1, "qqqqqq", "q" + csi("5b") + "\r"},
+        {"up to the margin: the last two written", 70, std::string(11, '\xB2'),
+         csi("70G") + shade + csi("8b") + shade + shade + csi("5;1H")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        vscreen page = editing_page();
+        put(page, 1, 5, "ab", 0x0F);
+        rig.show({page, 3, 5});
+        put(page, 1, 5, "  ", 0x0F);
+        rig.show({page, 1, 5});
+        put(page, c.x, 5, c.text, 0x0F);
+        const Frame f{page, 1, 5};
+        EXPECT_EQ(visible(rig.show(f)), visible(c.bytes));
+        EXPECT_EQ(rig.mismatches(f), "");
+    }
 }
 
 }  // namespace

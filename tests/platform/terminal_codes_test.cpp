@@ -33,6 +33,9 @@ TEST(TerminalCodes, Xterm256ColorGivesTheStringsTheWritersTestsUse)
         EXPECT_EQ(got.csr(top, bottom), want.csr(top, bottom));
     for (const int n : {0, 1, 9, 79, 200}) {
         EXPECT_EQ(got.dl(n), want.dl(n));
+        if (n > 0) {
+            EXPECT_EQ(got.rep(n), want.rep(n));
+        }
         EXPECT_EQ(got.il(n), want.il(n));
         EXPECT_EQ(got.hpa(n), want.hpa(n));
         EXPECT_EQ(got.cuf(n), want.cuf(n));
