@@ -1,7 +1,9 @@
-// What the editor costs through a real terminal: bytes the program writes per
-// typed character, per one-row repaint and per restore of a saved screen, and
-// keystroke-to-screen latency, with nano typing the same keys in the same run
-// as the yardstick.
+// What the editor costs through a real terminal: bytes the program writes for
+// each kind of frame a user sees (a typed letter, a repaint of a loaded
+// artwork, a one-row repaint, a row deleted with colour synch on, the colour
+// grid), each beside its goal, and keystroke-to-screen latency, with nano
+// typing the same keys in the same run as the yardstick: the two programs
+// take turns key by key, so drift on a busy machine falls on both alike.
 //
 // Latency is the time from writing a key to the pty until the last byte of
 // the program's answer: the run waits until the screen shows the key's effect
@@ -11,14 +13,17 @@
 //   pty_spine [--keys=N] [--binary=PATH] [--nano=PATH]
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "bench/ansi_art.h"
 #include "tests/e2e/support/session.h"
 #include "tests/e2e/support/temp_dir.h"
 
@@ -60,36 +65,55 @@ struct Typing {
     }
 };
 
-// Types `keys` letters from the cursor on, each one measured, with an
+// Types letters from the cursor on, one measured key per step, with an
 // unmeasured Enter after every kLineLength of them.
-Typing type_letters(Session& s, int keys) {
-    Typing t;
-    Cursor at = s.cursor();
-    for (int typed = 0; typed < keys; ++typed) {
-        if (typed > 0 && typed % kLineLength == 0) {
-            const Cursor next{at.row + 1, 1};
-            s.key(VTERM_KEY_ENTER);
-            s.wait_for([&] { return s.cursor() == next; }, "the next line");
-            s.settle(kQuiet);
-            at = next;
-        }
-        const std::string letter(1, static_cast<char>('a' + typed % 26));
-        const Cursor next{at.row, at.col + 1};
-        const Cost c = measure(
-            s, [&] { s.type(letter); }, [&] { return s.cursor() == next && s.glyph(at.row, at.col) == letter; });
-        t.bytes += c.bytes;
-        t.micros.push_back(c.micros);
-        at = next;
-    }
-    return t;
-}
+class Typist {
+public:
+    explicit Typist(Session& s) : s_(s), at_(s.cursor()) {}
 
-Session& start_editing(std::optional<Session>& s, const std::string& binary, const TempDir& dir) {
-    s.emplace(Launch{binary, {}, dir.path()});
-    s->wait_for_text(3, 1, "Input file (CR for none)? ");
-    s->key(VTERM_KEY_ENTER);
+    void step() {
+        if (typed_ > 0 && typed_ % kLineLength == 0) {
+            const Cursor next{at_.row + 1, 1};
+            s_.key(VTERM_KEY_ENTER);
+            s_.wait_for([&] { return s_.cursor() == next; }, "the next line");
+            s_.settle(kQuiet);
+            at_ = next;
+        }
+        const std::string letter(1, static_cast<char>('a' + typed_ % 26));
+        const Cursor next{at_.row, at_.col + 1};
+        const Cost c = measure(
+            s_, [&] { s_.type(letter); }, [&] { return s_.cursor() == next && s_.glyph(at_.row, at_.col) == letter; });
+        typing.bytes += c.bytes;
+        typing.micros.push_back(c.micros);
+        at_ = next;
+        ++typed_;
+    }
+
+    Typing typing;
+
+private:
+    Session& s_;
+    Cursor at_;
+    int typed_ = 0;
+};
+
+// Starts the editor on a file (or none) and waits for the editing screen.
+Session& start_editing(std::optional<Session>& s, const std::string& binary, const TempDir& dir,
+                       const std::string& file = "") {
+    s.emplace(Launch{binary, file.empty() ? std::vector<std::string>{} : std::vector<std::string>{file}, dir.path()});
+    if (file.empty()) {
+        s->wait_for_text(3, 1, "Input file (CR for none)? ");
+        s->key(VTERM_KEY_ENTER);
+    }
     s->wait_for([&] { return s->shows(25, 73, "0VrLin") && s->cursor() == Cursor{1, 1}; }, "the editing screen");
     s->settle(kQuiet);
+    return *s;
+}
+
+Session& start_nano(std::optional<Session>& s, const std::string& nano, const TempDir& dir) {
+    s.emplace(Launch{nano, {"--ignorercfiles", "scratch.txt"}, dir.path()});
+    s->wait_for([&] { return s->row_text(1).find("GNU nano") != std::string::npos; }, "nano's title bar");
+    s->settle(100ms);
     return *s;
 }
 
@@ -99,10 +123,14 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
+// The screen as it looks (a blank shows no foreground).
 std::vector<Cell> snapshot(const Session& s) {
     std::vector<Cell> cells;
     for (int row = 1; row <= Session::kRows; ++row)
-        for (int col = 1; col <= Session::kCols; ++col) cells.push_back({s.glyph(row, col), s.fg(row, col), s.bg(row, col)});
+        for (int col = 1; col <= Session::kCols; ++col) {
+            const std::string glyph = s.glyph(row, col);
+            cells.push_back({glyph, glyph == " " ? -1 : s.fg(row, col), s.bg(row, col)});
+        }
     return cells;
 }
 
@@ -112,47 +140,99 @@ int changed_cells(const std::vector<Cell>& a, const std::vector<Cell>& b) {
     return n;
 }
 
-// A generous honest price for writing one whole row from scratch: a cursor
-// placement, one colour change (256-colour form, both colours), each cell's
-// glyph in UTF-8, and the cursor placed back.
-std::size_t row_budget(const Session& s, int row) {
-    std::size_t bytes = std::string_view("\x1b[24;80H").size() * 2 + std::string_view("\x1b[0;38;5;231;48;5;16m").size();
-    for (int col = 1; col <= Session::kCols; ++col) bytes += s.glyph(row, col).size();
-    return bytes;
+// An artwork of 22 full rows of shade, block and box glyphs in changing
+// colours, as the driver benchmarks use.
+std::string write_artwork(const TempDir& dir) {
+    ArtGenerator gen(7);
+    std::string art = ArtGenerator::header();
+    for (int row = 0; row < 22; ++row) gen.line(art);
+    std::ofstream(dir.path() / "art.ans", std::ios::binary) << art;
+    return "art.ans";
 }
 
-struct Figures {
-    Typing ours, nano;
-    std::optional<Cost> one_row;
-    std::size_t one_row_budget = 0;
-    std::optional<Cost> restore;
-    int restore_cells = 0;
+// The bytes of one frame type, beside its goal.
+struct Figure {
+    std::string what;
+    std::optional<std::size_t> bytes;  // not measured: empty
+    std::optional<std::size_t> goal;
+    std::string note;
 };
 
-void one_row_repaint(const std::string& binary, Figures& f) {
+// F4 after 40 letters typed into row 1: the undo brings back the blank row
+// of the snapshot taken when editing began, and only that row.
+Figure one_row_repaint(const std::string& binary) {
+    Figure f{"one-row repaint (F4 undo of 40 letters in row 1)", {}, 12, ""};
     TempDir dir;
     std::optional<Session> s;
     Session& ed = start_editing(s, binary, dir);
-    // Type 40 letters into row 1, then undo: the repaint brings back the
-    // blank row of the snapshot taken when editing began, and only that row.
     for (int i = 0; i < 40; ++i) ed.type(std::string(1, static_cast<char>('a' + i % 26)));
     ed.wait_for([&] { return ed.cursor() == Cursor{1, 41}; }, "40 letters in row 1");
     ed.settle(kQuiet);
-    const std::vector<Cell> before = snapshot(ed);
     try {
-        const Cost c = measure(ed, [&] { ed.fkey(4); },
-                               [&] { return ed.text(1, 1, 40) == std::string(40, ' '); });
-        const std::vector<Cell> after = snapshot(ed);
-        f.one_row = c;
-        f.one_row_budget = row_budget(ed, 1);
-        if (changed_cells(before, after) > 40 + 3)  // the row and the column number
-            std::fprintf(stderr, "note: the undo changed %d cells\n", changed_cells(before, after));
+        f.bytes = measure(ed, [&] { ed.fkey(4); }, [&] { return ed.text(1, 1, 40) == std::string(40, ' '); }).bytes;
     } catch (const WaitFailed& e) {
-        std::fprintf(stderr, "one-row repaint not measured (F4 did not restore row 1):\n%s\n", e.what());
+        std::fprintf(stderr, "one-row repaint not measured:\n%s\n", e.what());
     }
+    return f;
 }
 
-void full_restore(const std::string& binary, Figures& f) {
+// The loaded artwork painted again whole: a continue signal makes the editor
+// forget what the terminal shows and repaint everything.
+Figure art_repaint(const std::string& binary) {
+    Figure f{"art repaint (the loaded artwork, whole)", {}, 4500, ""};
+    TempDir dir;
+    std::optional<Session> s;
+    Session& ed = start_editing(s, binary, dir, write_artwork(dir));
+    const std::size_t before = ed.bytes_read();
+    kill(ed.pid(), SIGCONT);
+    try {
+        ed.wait_for([&] { return ed.bytes_read() > before; }, "the repaint", 3s);
+        ed.settle(50ms);
+        f.bytes = ed.bytes_read() - before;
+    } catch (const WaitFailed& e) {
+        std::fprintf(stderr, "art repaint not measured:\n%s\n", e.what());
+    }
+    return f;
+}
+
+// ^K (colour synch on), then ^Y in row 5 of the artwork: rows 6-22 move up
+// one with their colours.
+Figure synch_delete(const std::string& binary) {
+    Figure f{"^Y with colour synch on (rows 6-22 move up)", {}, 100, ""};
+    TempDir dir;
+    std::optional<Session> s;
+    Session& ed = start_editing(s, binary, dir, write_artwork(dir));
+    ed.ctrl('k');
+    ed.wait_for([&] { return ed.shows(24, 68, "<synch ON >"); }, "synch on");
+    for (int i = 0; i < 4; ++i) ed.key(VTERM_KEY_DOWN);
+    ed.wait_for([&] { return ed.cursor() == Cursor{5, 1}; }, "row 5");
+    ed.settle(kQuiet);
+    const std::string row6 = ed.row_text(6);
+    try {
+        f.bytes = measure(ed, [&] { ed.ctrl('y'); }, [&] { return ed.row_text(5) == row6; }).bytes;
+    } catch (const WaitFailed& e) {
+        std::fprintf(stderr, "^Y not measured:\n%s\n", e.what());
+    }
+    return f;
+}
+
+// F5 over the artwork: the colour picker's panel with its grid of 128 swatches.
+Figure colour_grid(const std::string& binary) {
+    Figure f{"F5 colour grid over the artwork", {}, 3000, ""};
+    TempDir dir;
+    std::optional<Session> s;
+    Session& ed = start_editing(s, binary, dir, write_artwork(dir));
+    try {
+        f.bytes = measure(ed, [&] { ed.fkey(5); }, [&] { return ed.shows(13, 5, "\u2551  Selection (xx) ?"); }).bytes;
+    } catch (const WaitFailed& e) {
+        std::fprintf(stderr, "F5 grid not measured:\n%s\n", e.what());
+    }
+    return f;
+}
+
+// F1 over a line of text, then a key: the saved screen put back.
+Figure full_restore(const std::string& binary) {
+    Figure f{"restore of the saved screen (F1, then a key)", {}, {}, ""};
     TempDir dir;
     std::optional<Session> s;
     Session& ed = start_editing(s, binary, dir);
@@ -165,26 +245,12 @@ void full_restore(const std::string& binary, Figures& f) {
         ed.wait_for([&] { return changed_cells(editing, snapshot(ed)) > 0; }, "the help panel", 3s);
         ed.settle(50ms);
         const std::vector<Cell> panel = snapshot(ed);
-        const Cost c = measure(ed, [&] { ed.type(" "); }, [&] { return snapshot(ed) == editing; });
-        f.restore = c;
-        f.restore_cells = changed_cells(panel, editing);
+        f.bytes = measure(ed, [&] { ed.type(" "); }, [&] { return snapshot(ed) == editing; }).bytes;
+        f.note = "for " + std::to_string(changed_cells(panel, editing)) + " changed cells";
     } catch (const WaitFailed& e) {
-        std::fprintf(stderr, "full restore not measured (F1 then a key):\n%s\n", e.what());
+        std::fprintf(stderr, "full restore not measured:\n%s\n", e.what());
     }
-}
-
-Typing nano_typing(const std::string& nano, int keys) {
-    TempDir dir;
-    Session s(Launch{nano, {"--ignorercfiles", "scratch.txt"}, dir.path()});
-    s.wait_for([&] { return s.row_text(1).find("GNU nano") != std::string::npos; }, "nano's title bar");
-    s.settle(100ms);
-    return type_letters(s, keys);
-}
-
-Typing our_typing(const std::string& binary, int keys) {
-    TempDir dir;
-    std::optional<Session> s;
-    return type_letters(start_editing(s, binary, dir), keys);
+    return f;
 }
 
 const char* verdict(bool ok) { return ok ? "met" : "MISSED"; }
@@ -209,38 +275,49 @@ int main(int argc, char** argv) {
     }
     keys = std::max(keys, 1);
 
-    Figures f;
+    Typing ours, theirs;
+    std::vector<Figure> frames;
     try {
-        f.ours = our_typing(binary, keys);
-        f.nano = nano_typing(nano, keys);
-        one_row_repaint(binary, f);
-        full_restore(binary, f);
+        TempDir our_dir, nano_dir;
+        std::optional<Session> ed, na;
+        Typist our_keys(start_editing(ed, binary, our_dir));
+        Typist nano_keys(start_nano(na, nano, nano_dir));
+        for (int k = 0; k < keys; ++k) {  // key by key, in turn
+            our_keys.step();
+            nano_keys.step();
+        }
+        ours = our_keys.typing;
+        theirs = nano_keys.typing;
+        frames.push_back({"typed letter (overwrite mode)", static_cast<std::size_t>(ours.per_key() + 0.5), 25,
+                          "nano " + std::to_string(theirs.per_key()).substr(0, 4)});
+        frames.push_back(art_repaint(binary));
+        frames.push_back(one_row_repaint(binary));
+        frames.push_back(synch_delete(binary));
+        frames.push_back(colour_grid(binary));
+        frames.push_back(full_restore(binary));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());
         return 1;
     }
 
-    std::printf("pty benchmark: %d typed letters per program, overwrite mode, 80x25 xterm-256color, quiet window %lld ms\n",
+    std::printf("pty benchmark: %d typed letters per program, taking turns key by key, overwrite mode, "
+                "80x25 xterm-256color, quiet window %lld ms\n",
                 keys, static_cast<long long>(kQuiet.count()));
     std::printf("  binary: %s\n\n", binary.c_str());
     std::printf("  %-34s %12s %12s\n", "", "tapestrium", "nano");
-    std::printf("  %-34s %12.1f %12.1f\n", "bytes per typed letter", f.ours.per_key(), f.nano.per_key());
-    std::printf("  %-34s %12.0f %12.0f\n", "latency median (us)", f.ours.percentile(0.5), f.nano.percentile(0.5));
-    std::printf("  %-34s %12.0f %12.0f\n", "latency p99 (us)", f.ours.percentile(0.99), f.nano.percentile(0.99));
-    std::printf("\n");
-    if (f.one_row)
-        std::printf("  one-row repaint (F4 undo of 40 letters typed in row 1): %zu bytes; writing the row whole takes %zu\n",
-                    f.one_row->bytes, f.one_row_budget);
-    else
-        std::printf("  one-row repaint: not measured\n");
-    if (f.restore)
-        std::printf("  full restore of the saved screen (F1, then a key): %zu bytes for %d changed cells\n",
-                    f.restore->bytes, f.restore_cells);
-    else
-        std::printf("  full restore: not measured\n");
-    std::printf("\n  targets: at most 32 bytes per typed letter: %s; one-row repaint within the row's price: %s; "
-                "median latency no higher than nano's: %s\n",
-                verdict(f.ours.per_key() <= 32), f.one_row ? verdict(f.one_row->bytes <= f.one_row_budget) : "n/a",
-                verdict(f.ours.percentile(0.5) <= f.nano.percentile(0.5)));
+    std::printf("  %-34s %12.1f %12.1f\n", "bytes per typed letter", ours.per_key(), theirs.per_key());
+    std::printf("  %-34s %12.0f %12.0f\n", "latency median (us)", ours.percentile(0.5), theirs.percentile(0.5));
+    std::printf("  %-34s %12.0f %12.0f\n", "latency p99 (us)", ours.percentile(0.99), theirs.percentile(0.99));
+    std::printf("  median latency no higher than nano's: %s\n\n",
+                verdict(ours.percentile(0.5) <= theirs.percentile(0.5)));
+
+    std::printf("  %-50s %8s %8s\n", "bytes per frame", "bytes", "goal");
+    for (const Figure& f : frames) {
+        const std::string goal = f.goal ? std::to_string(*f.goal) : "-";
+        const std::string bytes = f.bytes ? std::to_string(*f.bytes) : "-";
+        const char* met = !f.bytes ? "not measured" : f.goal ? verdict(*f.bytes <= *f.goal) : "";
+        std::printf("  %-50s %8s %8s  %s%s%s\n", f.what.c_str(), bytes.c_str(), goal.c_str(), met,
+                    f.note.empty() || !*met ? "" : "; ", f.note.c_str());
+    }
     return 0;
 }
