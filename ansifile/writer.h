@@ -1,9 +1,8 @@
 #pragma once
 // Writing the workspace as an ANSI screen file.
 #include <string>
-#include <string_view>
 
-#include "ansifile/loadedfile.h"
+#include "ansifile/saveprompt.h"
 
 namespace tap {
 
@@ -15,30 +14,6 @@ void changecolor(int attrib);    // SGR(attrib) to the file being written
 
 // The image of the file being written; savefile fills it before it is saved.
 extern std::string otfile;
-
-// The name offered first: infname without trailing blanks and without the
-// extension of its last path component ("./pic.ans" gives "./pic").
-std::string default_output_name(std::string_view infname);
-
-// What the save at the end did; the program says it once the terminal is
-// given back.
-struct SaveOutcome {
-    bool saved = false;
-    std::string path;  // the file written
-    int rows = 0;      // rows it holds
-    size_t bytes = 0;
-};
-extern SaveOutcome saveoutcome;  // set by savefile
-
-// "Saved NAME (N rows, B bytes)" with the name escaped, or "Not saved".
-std::string closing_line(const SaveOutcome& outcome);
-
-// The prompt loop of a save, for any image: asks for the output name on row
-// 25 with default_name in the field (scrolling sideways in the 56 columns
-// from column 25), asks before replacing the loaded file when the image
-// loses some of it, writes image safely, and on a failure asks again. A
-// blank name ends it without saving.
-SaveOutcome save_prompt(std::string_view default_name, std::string_view image, int rows,
-                        const LoadedFile& source);
+extern SaveOutcome saveoutcome;  // what savefile did
 
 }  // namespace tap
