@@ -179,7 +179,7 @@ void run(Editor& e, int* px, int* py)
 
 }  // namespace
 
-size_t gridsize(const Editor& e) { return e.canvas != nullptr ? e.canvas->text.size() : grid_bytes; }
+size_t gridsize(const Editor& e) { return e.canvas != nullptr ? e.canvas->text.size() : ws_bytes; }
 
 void snapshot(Editor& e)
 {
@@ -189,8 +189,8 @@ void snapshot(Editor& e)
         e.oldrows = e.lines;
         return;
     }
-    std::copy_n(e.edscreen, grid_bytes, e.oldedscreen.begin());
-    std::copy_n(e.colormap, grid_bytes, e.oldcolormap.begin());
+    std::copy_n(e.edscreen, ws_bytes, e.oldedscreen.begin());
+    std::copy_n(e.colormap, ws_bytes, e.oldcolormap.begin());
 }
 
 void repaint(const Editor& e) { redrawc(e.rowptr(e.top), e.attrrow(e.top), e.sx, e.sy, e.wid, e.view); }

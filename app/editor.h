@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ansifile/canvas.h"
+#include "ansifile/workspace.h"
 
 namespace tap {
 
@@ -36,8 +37,6 @@ struct Editor {
     char* attrrow(int r) const { return colormap + r * (wid + 1); }
     int screenrow(int r) const { return sy + r - top; }
 };
-
-inline constexpr int grid_bytes = 2025;  // snapshots copy whole 25 x 81 grids
 
 // Bytes of each grid that snapshots, undo and zap cover: the whole workspace
 // grid, or every row of the canvas.
