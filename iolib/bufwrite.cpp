@@ -6,11 +6,6 @@ namespace tap {
 
 namespace {
 
-long long buffer_offset(int x, int y)
-{
-    return (static_cast<long long>(y) - 1) * 2 * con::columns() + (static_cast<long long>(x) - 1) * 2;
-}
-
 // Writes st from (x, y) on, character k with attribute attr_of(k); text that
 // would run past the last cell of the page is dropped.
 template <typename AttrOf>
@@ -19,7 +14,7 @@ void write_cells(int b, int x, int y, const char* st, AttrOf attr_of)
     vscreen* page = pool_buffer(b);
     if (page == nullptr)
         return;
-    long long at = buffer_offset(x, y);
+    long long at = con::mode_offset(x, y);
     for (int k = 0; st[k] != '\0' && at + 1 < page_bytes; ++k, at += 2) {
         if (at < 0)
             continue;

@@ -7,13 +7,6 @@ namespace tap {
 
 namespace {
 
-// Byte offset of cell (x, y) in the current text mode; long long so that any
-// int coordinates give a representable (if off-page) result.
-long long offset_of(int x, int y)
-{
-    return ((static_cast<long long>(y) - 1) * con::columns() + (static_cast<long long>(x) - 1)) * 2;
-}
-
 // The cell at a byte offset, or null when it lies outside the page (or no
 // page has been chosen yet).
 unsigned char* cell_at(long long at)
@@ -27,7 +20,7 @@ unsigned char* cell_at(long long at)
 
 void sputsxy(int x, int y, const char* st)
 {
-    long long at = offset_of(x, y);
+    long long at = con::mode_offset(x, y);
     for (; *st != '\0' && at < page_bytes; ++st, at += 2)
         if (unsigned char* cell = cell_at(at))
             cell[0] = static_cast<unsigned char>(*st);
@@ -35,13 +28,13 @@ void sputsxy(int x, int y, const char* st)
 
 void sputchxy(int x, int y, char ch)
 {
-    if (unsigned char* cell = cell_at(offset_of(x, y)))
+    if (unsigned char* cell = cell_at(con::mode_offset(x, y)))
         cell[0] = static_cast<unsigned char>(ch);
 }
 
 void cputchxy(int x, int y, char ch, int attr)
 {
-    if (unsigned char* cell = cell_at(offset_of(x, y))) {
+    if (unsigned char* cell = cell_at(con::mode_offset(x, y))) {
         cell[0] = static_cast<unsigned char>(ch);
         cell[1] = static_cast<unsigned char>(attr & 0xFF);
     }

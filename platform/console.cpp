@@ -114,6 +114,11 @@ void cprintf(const char* fmt, ...)
 
 int columns() { return page_cols; }
 
+long long mode_offset(int x, int y)
+{
+    return ((static_cast<long long>(y) - 1) * columns() + (static_cast<long long>(x) - 1)) * 2;
+}
+
 // The frame the host shows while the program waits.
 ScreenFrame frame() { return {videopage(), console.x, console.y, border_color(), bright_backgrounds()}; }
 

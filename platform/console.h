@@ -24,6 +24,9 @@ void clreol();                   // blanks from the cursor to column 80; cursor 
 void cputs(std::string_view text);
 void cprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 int columns();                   // text columns of the current mode: 80
+// Byte offset of cell (x, y), from 1, on a page of the current mode; long
+// long, so that any int coordinates give a representable (if off-page) one.
+long long mode_offset(int x, int y);
 
 void bell();                     // the console bell
 void tone(int hz, int ms);       // the speaker
