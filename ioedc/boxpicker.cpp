@@ -20,12 +20,7 @@ const std::array<const BOXCHARS*, 9> choices = {&single, &duble, &sindub, &dubsi
 // around it; buffer 1 keeps the screen to put back afterwards.
 const BOXCHARS* get_boxchar()
 {
-    savescreen(1);
-    savescreen(0);
-    panel_colors();
-    bwrite_panel(0, boxset_panel());
-    restorescreen(0);
-
+    open_panel(boxset_panel());
     con::gotoxy(26, 16);
     int key = con::getche();
     if (key == 0)

@@ -22,11 +22,7 @@ void draw_color_grid()
 
 int get_color()
 {
-    savescreen(1);
-    savescreen(0);
-    panel_colors();
-    bwrite_panel(0, color_panel());
-    restorescreen(0);
+    open_panel(color_panel());
     draw_color_grid();
     const int attr = hexfield(13, "07", 0xF0);
     restorescreen(1);

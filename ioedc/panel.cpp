@@ -21,6 +21,15 @@ void bwrite_panel(int b, const PanelText& panel)
         bwrite(b, panel.column, panel.top + static_cast<int>(i), panel.rows[i].c_str());
 }
 
+void open_panel(const PanelText& panel)
+{
+    savescreen(1);
+    savescreen(0);
+    panel_colors();
+    bwrite_panel(0, panel);
+    restorescreen(0);
+}
+
 int hexfield(int y, const char* initial, int fallback)
 {
     std::array<char, 81> field{};
