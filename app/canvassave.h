@@ -9,7 +9,8 @@
 namespace tap {
 
 // What a save over the file named name would lose of it, for the question
-// before it replaces that file: nothing, unless the file was cut short.
+// before it replaces that file: nothing, unless the file was cut short or
+// holds bytes after its Ctrl-Z that are not its SAUCE record.
 LoadedFile canvas_source(const std::string& name, const Canvas& c);
 
 // Rows the saved file brings back: all of them with a SAUCE record (its

@@ -50,6 +50,12 @@ TEST(CanvasSave, OnlyACutShortLoadAsksBeforeReplacingItsFile)
     EXPECT_TRUE(cut.dropped_something());
     EXPECT_GT(cut.rows, canvas_max_rows);
     EXPECT_FALSE(canvas_source("", c).known);
+
+    std::ofstream(path, std::ios::binary) << "art\r\n\x1a" << "not a record";
+    c.truncated = false;
+    EXPECT_EQ(canvas_source(path.string(), c).after_ctrl_z, 12);  // bytes the canvas does not keep
+    std::ofstream(path, std::ios::binary) << "art\r\n\x1a";
+    EXPECT_FALSE(canvas_source(path.string(), c).dropped_something());
     std::filesystem::remove(path);
 }
 
