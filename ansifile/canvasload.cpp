@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "ansifile/canvas.h"
+#include "ansifile/fileio.h"
 #include "ansifile/filename.h"
 #include "ansifile/linetyper.h"
 #include "platform/ansidriver.h"
@@ -75,21 +75,6 @@ private:
     std::vector<unsigned char> cells;
 };
 
-// A descriptor for a regular file, or -1; as the workspace loader opens, so
-// that a FIFO or a device counts as a file that cannot be opened.
-int open_regular(const std::string& path)
-{
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return -1;
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // Bytes at offset from fd, as many as it gives up to n.
 std::string read_at(int fd, off_t offset, size_t n)
 {
@@ -145,21 +130,20 @@ Canvas capture(const CanvasSurface& surface, int height)
 
 Canvas load_canvas(const std::string& path)
 {
-    const int fd = open_regular(name_to_path(path));
-    if (fd < 0)
-        return blank_canvas();
     struct stat st;
-    const size_t size = fstat(fd, &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
+    const FileDescriptor fd = open_regular_file(name_to_path(path), st);
+    if (!fd)
+        return blank_canvas();
+    const auto size = static_cast<size_t>(st.st_size);
     const size_t tail = std::min(size, longest_sauce);
-    std::optional<Sauce> sauce = read_sauce(read_at(fd, static_cast<off_t>(size - tail), tail));
+    std::optional<Sauce> sauce = read_sauce(read_at(fd.get(), static_cast<off_t>(size - tail), tail));
     const size_t art_bytes = size - (sauce ? sauce_bytes(*sauce) : 0);
 
     CanvasSurface surface;
     con::State at;
     at.attr = blank_attr;
     ansi::Driver driver(surface, at);
-    type_art(fd, art_bytes, driver);
-    close(fd);
+    type_art(fd.get(), art_bytes, driver);
 
     const int drawn = std::min(surface.written, canvas_max_rows);
     const int wanted = std::max(drawn, sauce ? sauce->height() : 0);

@@ -64,6 +64,16 @@ int FileDescriptor::close()
     return result != 0 && errno != EINTR ? errno : 0;
 }
 
+FileDescriptor open_regular_file(const std::string& path, struct stat& st)
+{
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return FileDescriptor();
+    FileDescriptor fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd && (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)))
+        fd.close();
+    return fd;
+}
+
 int write_all(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {

@@ -1,5 +1,7 @@
 #pragma once
-// File-system steps shared by the save and the emergency save.
+// File-system steps shared by the loaders, the save and the emergency save.
+#include <sys/stat.h>
+
 #include <csignal>
 #include <string>
 #include <string_view>
@@ -38,6 +40,11 @@ public:
 private:
     int fd_;
 };
+
+// A regular file opened for reading, with its status at the open in st; none
+// for anything else (a directory, a FIFO, a device), which counts as a file
+// that cannot be opened. O_NONBLOCK keeps even the open of a FIFO from waiting.
+FileDescriptor open_regular_file(const std::string& path, struct stat& st);
 
 // Every byte to fd: 0, or the errno of the write that failed.
 int write_all(int fd, std::string_view bytes);

@@ -1,6 +1,5 @@
 #include "ansifile/loader.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "ansifile/encoder.h"
+#include "ansifile/fileio.h"
 #include "ansifile/filename.h"
 #include "ansifile/loadedfile.h"
 #include "ansifile/linetyper.h"
@@ -31,23 +31,6 @@ constexpr size_t buffer_bytes = 64 * 1024;
 constexpr int loaded_rows = 24;
 
 constexpr char ctrl_z = 0x1A;
-
-// A descriptor for a regular file, or -1, with the file's status at the
-// open. Anything else (a directory, a FIFO, a device) counts as a file that
-// cannot be opened; O_NONBLOCK keeps even the open of a FIFO from waiting.
-int open_regular_file(const std::string& path, struct stat& st)
-{
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return -1;
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 std::vector<char> input_buffer()
 {
@@ -142,8 +125,8 @@ void getfile(std::string& infname)
         infname += ".ans";
     loadedfile = LoadedFile{};
     struct stat st;
-    const int fd = open_regular_file(name_to_path(infname), st);
-    if (fd < 0) {
+    const FileDescriptor fd = open_regular_file(name_to_path(infname), st);
+    if (!fd) {
         con::stdout_write("\nNew file.\n");
         con::delay(500);
         con::clrscr();
@@ -154,12 +137,11 @@ void getfile(std::string& infname)
     f.known = true;
     f.dev = st.st_dev;
     f.ino = st.st_ino;
-    f.after_ctrl_z = type_file(fd, st.st_size, buff);
-    f.sauce = ends_in_sauce(fd, st.st_size, f.after_ctrl_z);
+    f.after_ctrl_z = type_file(fd.get(), st.st_size, buff);
+    f.sauce = ends_in_sauce(fd.get(), st.st_size, f.after_ctrl_z);
     capture_page(buff);
     note_rows(f);
     loadedfile = f;
-    close(fd);
 }
 
 }  // namespace tap
