@@ -14,6 +14,7 @@
 #include "ansifile/writer.h"
 #include "iolib/pagebuf.h"
 #include "iolib/settings.h"
+#include "platform/codeset.h"
 #include "platform/console.h"
 #include "platform/keycodes.h"
 #include "tests/ansifile/ansifile_fixture.h"
@@ -398,8 +399,15 @@ TEST(ClosingLine, SaysWhatBecameOfTheWork)
         {{true, "caf\xc3\xa9.ans", 2, 30}, "Saved caf\xc3\xa9.ans (2 rows, 30 bytes)"},
         {{false, "", 0, 0}, "Not saved"},
     };
+    // On a UTF-8 terminal, whatever the locale the tests run in.
+    const bool was_utf8 = terminal_utf8();
+    set_terminal_utf8(true);
     for (const auto& c : cases)
         EXPECT_EQ(closing_line(c.outcome), c.line);
+    // A terminal that does not read UTF-8 gets the name's high bytes escaped.
+    set_terminal_utf8(false);
+    EXPECT_EQ(closing_line({true, "caf\xc3\xa9.ans", 2, 30}), "Saved caf\\xc3\\xa9.ans (2 rows, 30 bytes)");
+    set_terminal_utf8(was_utf8);
 }
 
 }  // namespace

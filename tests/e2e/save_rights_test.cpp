@@ -59,6 +59,21 @@ std::vector<std::string> files_in(const fs::path& dir) {
     return names;
 }
 
+// The program where nobody may run it: the build tree can lie under a
+// directory only its owner enters (a checkout in /root), so the tests run a
+// copy in a temporary directory open to all, made once and removed at exit.
+const fs::path& program_for_nobody() {
+    static const TempDir dir;
+    static const fs::path program = [] {
+        const fs::path copy = dir.path() / fs::path(TAP_BINARY).filename();
+        fs::permissions(dir.path(), fs::perms(0755));
+        fs::copy_file(TAP_BINARY, copy, fs::copy_options::overwrite_existing);
+        fs::permissions(copy, fs::perms(0755));
+        return copy;
+    }();
+    return program;
+}
+
 int row_showing(const Session& s, std::string_view text) {
     for (int row = 1; row <= Session::kRows; ++row)
         if (s.row_text(row).find(text) != std::string::npos) return row;
@@ -79,7 +94,7 @@ protected:
         std::vector<std::string> words = {"--reuid=" + std::to_string(kNobody), "--regid=" + std::to_string(kNobody),
                                           "--clear-groups", "/usr/bin/env"};
         words.insert(words.end(), env.begin(), env.end());
-        words.push_back(TAP_BINARY);
+        words.push_back(program_for_nobody().string());
         words.insert(words.end(), args.begin(), args.end());
         session_.emplace(Launch{kSetpriv, words, dir});
         return *session_;
