@@ -2,10 +2,19 @@
 # Builds the benchmarks (Release) and prints their figures: bytes and latency
 # per key through a pty beside nano, the frame writer's bytes per typed letter, the ANSI driver's throughput beside
 # libvterm, the loader's peak memory by file size, and canvas files' load and save. Figures, not tests.
+# What the benchmarks need and lack is installed first (scripts/deps.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTAP_BENCH=ON -DTAP_TESTS=OFF >/dev/null
-cmake --build build-bench -j"$(nproc)" >/dev/null
+scripts/deps.sh bench
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+# Quiet when all goes well; the whole output when a step fails.
+if ! cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTAP_BENCH=ON -DTAP_TESTS=OFF >"$log" 2>&1 ||
+   ! cmake --build build-bench -j"$(nproc)" >>"$log" 2>&1; then
+    cat "$log" >&2
+    echo "bench.sh: the build failed (see above)" >&2
+    exit 1
+fi
 build-bench/bench/pty_spine --keys=1000
 build-bench/bench/frame_bytes
 build-bench/bench/ansi_throughput --benchmark_repetitions=3 --benchmark_report_aggregates_only=true

@@ -51,6 +51,7 @@ check() {
             ;;
         bench)
             need libbenchmark-dev has_pc benchmark
+            need nano test -x /usr/bin/nano  # the yardstick the pty benchmark types beside
             ;;
         *)
             echo "deps.sh: unknown set '$set' (build, test or bench)" >&2
@@ -68,7 +69,8 @@ case " ${sets[*]} " in *" build "*) ;; *) sets=(build "${sets[@]}") ;; esac
 check
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-line="apt-get install -y --no-install-recommends ${missing[*]}"
+# A fresh machine may have no package lists yet (container images ship none).
+line="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
 if ! has apt-get >/dev/null; then
     echo "deps.sh: missing (Debian package names): ${missing[*]}" >&2
     exit 1
