@@ -1,9 +1,5 @@
 #include "ansifile/emergency.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -25,65 +21,15 @@ std::string failure(const char* what, const std::string& path, int error)
     return std::string(what) + " " + path + ": " + std::strerror(error);
 }
 
-// Mode 0600 (the umask may have taken bits away; the owner must be able to
-// read it back), every byte, synced: 0, or the errno of the step that failed.
-int fill(int fd, std::string_view bytes)
-{
-    int error = 0;
-    {
-        const IgnoreFileSizeSignal guard;
-        if (fchmod(fd, 0600) != 0)
-            error = errno;
-        if (error == 0)
-            error = write_all(fd, bytes);
-    }
-    if (error == 0)
-        error = sync_file(fd);
-    return error;
-}
-
 // 0 when the file was made with every byte in it, else the errno of the
-// step that failed (EEXIST: the name is taken).
+// step that failed (EEXIST: the name is taken), which reason then tells.
 int create_and_write(const std::string& path, std::string_view bytes, std::string& reason)
 {
-    FileDescriptor fd(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
-    if (!fd) {
-        const int error = errno;
-        reason = failure("can't create", path, error);
-        return error;
-    }
-    int error = fill(fd.get(), bytes);
-    const int closed = fd.close();
-    if (error == 0)
-        error = closed;
-    if (error != 0) {
-        unlink(path.c_str());
-        reason = failure("can't write", path, error);
-        return error;
-    }
-    sync_directory(directory_of(path));
-    return 0;
-}
-
-// The bytes in a file of dir that has no name yet, or none. Named only once
-// it is whole, it never shows a part of the work: a save cut short (by
-// SIGKILL, by a power cut) leaves nothing behind.
-FileDescriptor unnamed_file(const std::string& dir, std::string_view bytes)
-{
-    FileDescriptor fd(open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
-    if (fd && fill(fd.get(), bytes) != 0)
-        fd.close();
-    return fd;
-}
-
-// Gives the unnamed file a name that does not exist yet: 0, or the errno
-// (EEXIST: the name is taken, by anything, a dangling link included).
-int name_file(int fd, const std::string& path)
-{
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
-        return 0;
-    return errno;
+    CreateStep failed = CreateStep::none;
+    const int error = create_exclusive(path, bytes, failed);
+    if (error != 0)
+        reason = failure(failed == CreateStep::create ? "can't create" : "can't write", path, error);
+    return error;
 }
 
 // The n-th name for a path without its ".save": base.save, base.save.1, ...

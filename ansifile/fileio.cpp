@@ -116,6 +116,64 @@ int sync_file(int fd)
     return 0;
 }
 
+namespace {
+
+// Mode 0600 (the umask may have taken bits away; the owner must be able to
+// read it back), every byte, synced: 0, or the errno of the step that failed.
+int fill(int fd, std::string_view bytes)
+{
+    int error = 0;
+    {
+        const IgnoreFileSizeSignal guard;
+        if (fchmod(fd, 0600) != 0)
+            error = errno;
+        if (error == 0)
+            error = write_all(fd, bytes);
+    }
+    if (error == 0)
+        error = sync_file(fd);
+    return error;
+}
+
+}  // namespace
+
+int create_exclusive(const std::string& path, std::string_view bytes, CreateStep& failed)
+{
+    FileDescriptor fd(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
+    if (!fd) {
+        failed = CreateStep::create;
+        return errno;
+    }
+    int error = fill(fd.get(), bytes);
+    const int closed = fd.close();
+    if (error == 0)
+        error = closed;
+    if (error != 0) {
+        unlink(path.c_str());
+        failed = CreateStep::write;
+        return error;
+    }
+    sync_directory(directory_of(path));
+    failed = CreateStep::none;
+    return 0;
+}
+
+FileDescriptor unnamed_file(const std::string& dir, std::string_view bytes)
+{
+    FileDescriptor fd(open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (fd && fill(fd.get(), bytes) != 0)
+        fd.close();
+    return fd;
+}
+
+int name_file(int fd, const std::string& path)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    return errno;
+}
+
 std::string directory_of(const std::string& path)
 {
     const auto slash = path.rfind('/');

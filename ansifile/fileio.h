@@ -56,6 +56,25 @@ bool read_all(int fd, std::string& bytes);
 // (EINVAL) holds the bytes all the same and counts as synced.
 int sync_file(int fd);
 
+// Which step of making a new file failed.
+enum class CreateStep { none, create, write };
+
+// Makes path, which must not exist yet (a name taken by anything, a dangling
+// link included, gives EEXIST), with mode 0600, every byte of bytes and both
+// the file and its directory entry synced: 0, or the errno of the step that
+// failed, failed telling which. A file that could not be filled is removed.
+int create_exclusive(const std::string& path, std::string_view bytes, CreateStep& failed);
+
+// A file of dir that has no name yet, mode 0600, holding every byte, synced;
+// none where that cannot be made. Named only once it is whole, it never shows
+// a part of the work: a save cut short (by SIGKILL, by a power cut) leaves
+// nothing behind.
+FileDescriptor unnamed_file(const std::string& dir, std::string_view bytes);
+
+// Gives the unnamed file fd a name that does not exist yet: 0, or the errno
+// (EEXIST: the name is taken, by anything, a dangling link included).
+int name_file(int fd, const std::string& path);
+
 // The directory part of a path ("." for a bare name).
 std::string directory_of(const std::string& path);
 
