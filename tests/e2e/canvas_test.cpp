@@ -267,5 +267,42 @@ TEST(CanvasMode, TheEmergencySaveWritesTheCanvas)
     EXPECT_EQ(record.substr(7, 10), "Night City");
 }
 
+// One row at a time past the view's edges: the terminal shows every row of
+// the view in its place after each scroll, the status line with it.
+TEST(CanvasMode, TheViewScrollsOneRowAtItsEdges)
+{
+    TempDir dir;
+    {
+        std::ofstream(dir.path() / "art.ans", std::ios::binary) << tall_art();
+    }
+    Session s(Launch{TAP_BINARY, {"--canvas", "art.ans"}, dir.path()});
+    s.wait_for([&] { return s.shows(24, 43, "of 59") && s.shows(1, 1, art_row(1)); }, "the canvas");
+    const auto view_from = [&](int top) {
+        for (int row = 1; row <= 22; ++row)
+            if (!s.shows(row, 1, art_row(top + row - 1)))
+                return false;
+        return true;
+    };
+    for (int i = 0; i < 21; ++i)
+        s.key(VTERM_KEY_DOWN);
+    s.wait_for([&] { return s.cursor() == Cursor{22, 1}; }, "the view's last row");
+    for (int top = 2; top <= 6; ++top) {
+        s.key(VTERM_KEY_DOWN);
+        s.wait_for([&] { return view_from(top) && s.shows(24, 1, "Row: " + std::to_string(top + 21)); },
+                   "the view from row " + std::to_string(top));
+        EXPECT_EQ(s.cursor(), (Cursor{22, 1}));
+    }
+    for (int i = 0; i < 21; ++i)
+        s.key(VTERM_KEY_UP);
+    s.wait_for([&] { return s.cursor() == Cursor{1, 1} && s.shows(24, 1, "Row:  6"); }, "the view's first row");
+    for (int top = 5; top >= 1; --top) {
+        s.key(VTERM_KEY_UP);
+        s.wait_for([&] { return view_from(top) && s.shows(24, 1, "Row:  " + std::to_string(top)); },
+                   "the view from row " + std::to_string(top));
+    }
+    EXPECT_TRUE(s.shows(25, 73, "0VrLin"));
+    EXPECT_TRUE(s.shows(23, 1, std::string(80, ' ')));
+}
+
 }  // namespace
 }  // namespace tap::e2e
