@@ -153,7 +153,7 @@ const PanelText& canvas_help_panel()
         "║    cursor. Every command acts on the whole canvas.                  ║",
         "║                                                                     ║",
         "║    Up/Down, ^e/^x - at the view's edge, scroll it by one row        ║",
-        "║    Down on the last row - add a blank row (up to 9999)              ║",
+        "║    Down/Enter on the last row - add a blank row (up to 9999)        ║",
         "║    PgUp/PgDn, ^r/^c - move cursor and view by 22 rows               ║",
         "║    Home - go to the top left hand corner of the canvas              ║",
         "║    ^qr/^qc - go to the first/last row of the canvas                 ║",
