@@ -74,21 +74,6 @@ FileDescriptor open_regular_file(const std::string& path, struct stat& st)
     return fd;
 }
 
-int write_all(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return EIO;
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return 0;
-}
-
 bool read_all(int fd, std::string& bytes)
 {
     bytes.clear();

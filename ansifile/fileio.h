@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/writeall.h"
+
 namespace tap {
 
 // While alive, a write past the file-size limit fails with EFBIG instead of
@@ -45,9 +47,6 @@ private:
 // for anything else (a directory, a FIFO, a device), which counts as a file
 // that cannot be opened. O_NONBLOCK keeps even the open of a FIFO from waiting.
 FileDescriptor open_regular_file(const std::string& path, struct stat& st);
-
-// Every byte to fd: 0, or the errno of the write that failed.
-int write_all(int fd, std::string_view bytes);
 
 // Every byte of fd from offset 0, or false when a read fails.
 bool read_all(int fd, std::string& bytes);

@@ -22,6 +22,7 @@
 #include "platform/keyboard.h"
 #include "platform/terminal_signals.h"
 #include "platform/terminal_type.h"
+#include "platform/writeall.h"
 
 namespace tap::term {
 
@@ -54,18 +55,6 @@ termios our_modes(const termios& base)
     t.c_cc[VDSUSP] = _POSIX_VDISABLE;  // ^Y on BSD-like systems
 #endif
     return t;
-}
-
-void write_all(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t w = ::write(fd, bytes.data(), bytes.size());
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return;  // the terminal is gone
-        bytes.remove_prefix(static_cast<size_t>(w));
-    }
 }
 
 class Terminal : public Host {

@@ -38,6 +38,11 @@ constexpr int emergency_signals_list[] = {SIGHUP, SIGTERM, SIGQUIT, SIGINT};
 constexpr int fatal_signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP,
                                  SIGXCPU, SIGXFSZ, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM};
 
+// Every byte to fd, for the signal handlers; a terminal that is gone ends it.
+// Kept apart from platform/writeall on purpose: a handler may call only
+// async-signal-safe code, and this copy stays next to the handlers that
+// depend on that, so a change made to the general one for its other callers
+// cannot reach them unnoticed.
 void write_all(int fd, const char* bytes, size_t n)
 {
     while (n > 0) {
