@@ -27,6 +27,9 @@ void Canvas::resize(int new_rows)
     new_rows = std::clamp(new_rows, canvas_min_rows, canvas_max_rows);
     const int old_rows = rows;
     const size_t bytes = static_cast<size_t>(new_rows) * ws_stride;
+    // Room for both grids first: when memory runs out, nothing has changed.
+    text.reserve(bytes);
+    attrs.reserve(bytes);
     text.resize(bytes);
     attrs.resize(bytes);
     rows = new_rows;

@@ -23,7 +23,9 @@ struct Canvas {
 
     char* textrow(int r) { return text.data() + static_cast<size_t>(r) * ws_stride; }
     char* attrrow(int r) { return attrs.data() + static_cast<size_t>(r) * ws_stride; }
-    void resize(int new_rows); // grows with blank rows (attribute 7), or drops the last rows
+    // Grows with blank rows (attribute 7), or drops the last rows. Out of
+    // memory, it throws std::bad_alloc with the canvas unchanged.
+    void resize(int new_rows);
 };
 
 Canvas blank_canvas(int rows = canvas_min_rows);

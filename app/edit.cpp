@@ -159,6 +159,17 @@ void leave(Editor& e, int savetrim, int* px, int* py)
     *py = e.y;
 }
 
+// A canvas command that needs memory (a snapshot, a taller canvas) takes it
+// before it changes anything: when there is none, the command is refused.
+void canvasdispatch(Editor& e, int retcd)
+{
+    try {
+        dispatch(e, retcd);
+    } catch (const std::bad_alloc&) {
+        beep();
+    }
+}
+
 // The loop of both modes; in canvas mode the view follows the cursor first.
 void run(Editor& e, int* px, int* py)
 {
@@ -170,7 +181,10 @@ void run(Editor& e, int* px, int* py)
             follow(e);
         statusline(e);
         const int retcd = getstring(e.sx, e.screenrow(e.y), &e.x, e.rowptr(e.y), e.wid);
-        dispatch(e, retcd);
+        if (e.canvas != nullptr)
+            canvasdispatch(e, retcd);
+        else
+            dispatch(e, retcd);
         if (retcd == retcode::ctrl_w || retcd == retcode::end)
             break;
     }
@@ -184,6 +198,9 @@ size_t gridsize(const Editor& e) { return e.canvas != nullptr ? e.canvas->text.s
 void snapshot(Editor& e)
 {
     if (e.canvas != nullptr) {
+        // Room for both first, so that running out of memory leaves the old pair whole.
+        e.oldedscreen.reserve(e.canvas->text.size());
+        e.oldcolormap.reserve(e.canvas->attrs.size());
         e.oldedscreen.assign(e.canvas->text.begin(), e.canvas->text.end());
         e.oldcolormap.assign(e.canvas->attrs.begin(), e.canvas->attrs.end());
         e.oldrows = e.lines;
