@@ -288,8 +288,9 @@ int main(int argc, char** argv) {
         }
         ours = our_keys.typing;
         theirs = nano_keys.typing;
-        frames.push_back({"typed letter (overwrite mode)", static_cast<std::size_t>(ours.per_key() + 0.5), 25,
-                          "nano " + std::to_string(theirs.per_key()).substr(0, 4)});
+        char average[64];
+        std::snprintf(average, sizeof average, "%.1f on average; nano %.1f", ours.per_key(), theirs.per_key());
+        frames.push_back({"typed letter (overwrite mode)", static_cast<std::size_t>(ours.per_key() + 0.5), 25, average});
         frames.push_back(art_repaint(binary));
         frames.push_back(one_row_repaint(binary));
         frames.push_back(synch_delete(binary));

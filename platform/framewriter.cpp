@@ -247,10 +247,10 @@ int FrameWriter::differing_from(int row, Cell cell) const
 // at its bottom (inserted, or scrolled back), and the region set back to the
 // whole screen. Taken where it saves more cells than its bytes; the rows it
 // moved go into `moved`, to be compared again whole.
-bool FrameWriter::scroll(const std::vector<int>& changed, std::vector<int>& moved, std::string& out)
+void FrameWriter::scroll(const std::vector<int>& changed, std::vector<int>& moved, std::string& out)
 {
     if (!codes_.csr)
-        return false;
+        return;
     const bool can_up = codes_.dl || !codes_.dl1.empty() || !codes_.ind.empty();
     const bool can_down = codes_.il || !codes_.il1.empty() || !codes_.ri.empty();
     std::array<int, page_rows> diff{};
@@ -318,9 +318,9 @@ bool FrameWriter::scroll(const std::vector<int>& changed, std::vector<int>& move
                 for (int r = in_first; r < in_first + n; ++r)
                     c.gain -= differing_from(r, blank_in(c.look)) - diff[static_cast<size_t>(r)];
                 if (c.gain > best.gain) {
-                    scratch_.clear();
-                    moving(c.top, c.bottom, n, up, scratch_);
-                    c.gain -= static_cast<int>(scratch_.size()) + (c.look >= 0 ? sgr_cost(pen_, c.look) : 0);
+                    std::string bytes;
+                    moving(c.top, c.bottom, n, up, bytes);
+                    c.gain -= static_cast<int>(bytes.size()) + (c.look >= 0 ? sgr_cost(pen_, c.look) : 0);
                     if (c.gain > best.gain)
                         best = c;
                 }
@@ -329,7 +329,7 @@ bool FrameWriter::scroll(const std::vector<int>& changed, std::vector<int>& move
         }
     }
     if (best.gain <= 0)
-        return false;
+        return;
 
     if (best.look >= 0) {
         sgr(pen_, best.look, out);
@@ -349,7 +349,6 @@ bool FrameWriter::scroll(const std::vector<int>& changed, std::vector<int>& move
     }
     for (int r = best.top; r <= best.bottom; ++r)
         moved.push_back(r);
-    return true;
 }
 
 // --- runs -------------------------------------------------------------------

@@ -112,7 +112,7 @@ private:
     void resize(int rows, int cols);
 
     // Rows that moved.
-    bool scroll(const std::vector<int>& changed, std::vector<int>& touched, std::string& out);
+    void scroll(const std::vector<int>& changed, std::vector<int>& moved, std::string& out);
     int differing(int row, int shown_row) const;
     int differing_from(int row, Cell c) const;
 
