@@ -2,6 +2,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keycodes.h"
+#include "platform/utf8.h"
 
 namespace tap {
 
@@ -192,7 +193,7 @@ void KeyDecoder::reset()
     state = State::ground;
     alt = false;
     params.clear();
-    utf8_left = 0;
+    utf8.clear();
     mouse_left = 0;
 }
 
@@ -261,7 +262,7 @@ void KeyDecoder::step(unsigned char b, std::vector<int>& out)
             state = State::ss3;
         } else if (b == esc) {
             state = State::escape2;
-        } else if (b >= 0xC2 && b <= 0xF4) {
+        } else if (utf8_lead_length(b) > 1) {
             alt = true;  // Alt with a non-ASCII character: read it whole
             start_utf8(b);
         } else if (const int scan = alt_letter(b); scan != scan::Unbound) {
@@ -309,7 +310,7 @@ void KeyDecoder::ground(unsigned char b, std::vector<int>& out)
         unbound(out);  // Ctrl+Space: a lone 0 would start an extended key
     } else if (b < 0x80) {
         out.push_back(b);
-    } else if (b >= 0xC2 && b <= 0xF4) {
+    } else if (utf8_lead_length(b) > 1) {
         start_utf8(b);
     }
     // Other bytes from 0x80 up cannot start a UTF-8 character: ignored.
@@ -317,17 +318,7 @@ void KeyDecoder::ground(unsigned char b, std::vector<int>& out)
 
 void KeyDecoder::start_utf8(unsigned char b)
 {
-    if (b < 0xE0) {
-        utf8_len = 2;
-        cp = b & 0x1F;
-    } else if (b < 0xF0) {
-        utf8_len = 3;
-        cp = b & 0x0F;
-    } else {
-        utf8_len = 4;
-        cp = b & 0x07;
-    }
-    utf8_left = utf8_len - 1;
+    utf8.assign(1, static_cast<char>(b));
     state = State::utf8;
 }
 
@@ -342,21 +333,19 @@ void KeyDecoder::utf8_byte(unsigned char b, std::vector<int>& out)
         byte(b, out);
         return;
     }
-    cp = (cp << 6) | (b & 0x3F);
-    if (--utf8_left > 0)
+    utf8.push_back(static_cast<char>(b));
+    if (utf8.size() < utf8_lead_length(static_cast<unsigned char>(utf8[0])))
         return;
     const bool was_alt = alt;
-    const char32_t c = cp;
-    const bool valid = !(utf8_len == 3 && c < 0x800) && !(utf8_len == 4 && c < 0x10000)
-                       && !(c >= 0xD800 && c <= 0xDFFF) && c <= 0x10FFFF;
+    const Utf8Char c = utf8_at(utf8, 0);
     reset();
     if (was_alt) {
         unbound(out);
         return;
     }
-    if (!valid)
-        return;
-    const int code = unicode_to_cp437(c);
+    if (c.len == 0)
+        return;  // overlong, a surrogate, or past U+10FFFF
+    const int code = unicode_to_cp437(c.cp);
     if (typed_as_glyph(code))
         out.push_back(code);
 }

@@ -80,9 +80,7 @@ private:
     State state = State::ground;
     bool alt = false;        // ESC came first: the key is an Alt combination
     std::string params;      // parameter and intermediate bytes of a sequence
-    char32_t cp = 0;         // UTF-8 character being read
-    int utf8_left = 0;       // continuation bytes still expected
-    int utf8_len = 0;        // its length, to refuse overlong forms
+    std::string utf8;        // the bytes of the UTF-8 character being read
     int mouse_left = 0;
 };
 

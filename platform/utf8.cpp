@@ -2,29 +2,30 @@
 
 namespace tap {
 
+std::size_t utf8_lead_length(unsigned char lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
 Utf8Char utf8_at(std::string_view text, std::size_t at)
 {
     if (at >= text.size())
         return {};
     const auto lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80)
+    const std::size_t len = utf8_lead_length(lead);
+    if (len == 1)
         return {lead, 1};
-    std::size_t len = 0;
-    char32_t cp = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        len = 2;
-        cp = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        len = 3;
-        cp = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        len = 4;
-        cp = lead & 0x07;
-    } else {
+    if (len == 0 || len > text.size() - at)
         return {};
-    }
-    if (len > text.size() - at)
-        return {};
+    char32_t cp = lead & (0x7F >> len);
     for (std::size_t i = 1; i < len; ++i) {
         const auto b = static_cast<unsigned char>(text[at + i]);
         if ((b & 0xC0) != 0x80)

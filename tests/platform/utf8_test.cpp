@@ -60,6 +60,17 @@ TEST(Utf8, AtAnOffsetAndPastTheEnd)
     EXPECT_EQ(utf8_at(text, 4).len, 0u);
 }
 
+TEST(Utf8, LengthFromTheLeadByte)
+{
+    const struct {
+        unsigned char lead;
+        std::size_t len;
+    } cases[] = {{0x00, 1}, {0x7F, 1}, {0x80, 0}, {0xBF, 0}, {0xC0, 0}, {0xC1, 0}, {0xC2, 2}, {0xDF, 2},
+                 {0xE0, 3}, {0xEF, 3}, {0xF0, 4}, {0xF4, 4}, {0xF5, 0}, {0xFF, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(utf8_lead_length(c.lead), c.len) << static_cast<int>(c.lead);
+}
+
 TEST(Utf8, WholeText)
 {
     EXPECT_TRUE(is_utf8(""));
