@@ -21,8 +21,8 @@ std::string column_shown(int col)
     return text.data();
 }
 
-// Every cell's glyph and colours: what a screen comparison looks at.
-// Every cell as it looks: its glyph and colours (a blank shows no foreground).
+// Every cell as it looks, its glyph and colours (a blank shows no
+// foreground): what a screen comparison looks at.
 std::vector<std::string> screen_of(const Session& s)
 {
     std::vector<std::string> rows;
