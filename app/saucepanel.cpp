@@ -50,11 +50,7 @@ bool editfields(std::array<std::string, 3>& values)
 
 void saucepanel(Canvas& c)
 {
-    savescreen(1);
-    savescreen(0);
-    panel_colors();
-    bwrite_panel(0, sauce_panel());
-    restorescreen(0);
+    open_panel(sauce_panel());
     std::array<std::string, 3> values;
     if (c.sauce.has_value())
         values = {c.sauce->title(), c.sauce->author(), c.sauce->group()};
