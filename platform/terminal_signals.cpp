@@ -145,11 +145,13 @@ void on_cont(int)
     errno = saved;
 }
 
-void handle(int signo, void (*handler)(int), int flags)
+void handle(int signo, void (*handler)(int), int flags, int held = 0)
 {
     struct sigaction sa {};
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
+    if (held != 0)
+        sigaddset(&sa.sa_mask, held);
     sa.sa_flags = flags;
     sigaction(signo, &sa, nullptr);
 }
@@ -182,8 +184,11 @@ bool install()
     for (const int s : emergency_signals_list)
         handle(s, on_emergency, SA_RESTART);
     handle(SIGWINCH, on_winch, SA_RESTART);
-    handle(SIGTSTP, on_tstp, SA_RESTART);
-    handle(SIGCONT, on_cont, SA_RESTART);
+    // The stop and continue handlers wait for each other: a continue that
+    // cut into the stop between its screen bytes and its modes would leave
+    // the user's modes under our screen.
+    handle(SIGTSTP, on_tstp, SA_RESTART, SIGCONT);
+    handle(SIGCONT, on_cont, SA_RESTART, SIGTSTP);
     return true;
 }
 
