@@ -424,6 +424,8 @@ TEST_F(Signals, StopAndContinueWithoutAShellLeaveTheScreenAsItWas) {
     const std::vector<std::string> before = screen_image(s, Session::kRows, true);
     kill(s.pid(), SIGTSTP);
     kill(s.pid(), SIGCONT);
+    // The screen may be given back and taken again first: wait for ours.
+    s.wait_for([&] { return s.altscreen() && screen_image(s) == before; }, "the screen as it was");
     s.settle(200ms);
     EXPECT_TRUE(s.altscreen());
     EXPECT_EQ(screen_image(s, Session::kRows, true), before);

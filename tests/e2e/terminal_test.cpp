@@ -105,7 +105,9 @@ TEST_F(Terminal, KeysDoNothingWhileTheTerminalIsTooSmall) {
 // shell put its own (cooked) modes there. On SIGCONT the editor's modes come
 // back and the screen is painted again.
 TEST_F(Terminal, AfterSigstopAndFgTheEditorsModesAndScreenComeBack) {
-    const std::string script = "set -m; \"$0\" \"$1\"; echo \"stopped: $?\"; stty sane; fg";
+    // The shell waits for a line before fg, so its note stays on the screen
+    // until the test has seen it (the editor's repaint would cover it).
+    const std::string script = "set -m; \"$0\" \"$1\"; echo \"stopped: $?\"; stty sane; read -r line; fg";
     fs::copy_file(kPicture, dir_.path() / "art.ans");
     Session& s = start(Launch{"/bin/bash", {"-c", script, TAP_BINARY, "art.ans"}, dir_.path()});
     s.wait_for([&] { return s.shows(1, 1, "╔══╗") && s.shows(24, 1, "Row:  1  Col:  1"); }, "the picture");
@@ -114,7 +116,9 @@ TEST_F(Terminal, AfterSigstopAndFgTheEditorsModesAndScreenComeBack) {
     ASSERT_GT(program, 0);
 
     kill(program, SIGSTOP);
-    s.wait_for([&] { return row_showing(s, "stopped: 147") != 0; }, "the shell's note of the stop");
+    s.wait_for([&] { return row_showing(s, "stopped: 147") != 0 && !editor_modes(s.tty_modes()); },
+               "the shell's note of the stop and its own modes");
+    s.key(VTERM_KEY_ENTER);  // the shell reads its line, then runs fg
     s.wait_for([&] { return editor_modes(s.tty_modes()) && s.shows(1, 1, "╔══╗"); }, "the editor's modes again");
     s.settle(100ms);
     EXPECT_EQ(screen_image(s), before);
