@@ -422,10 +422,13 @@ TEST_F(Signals, StopAndContinueWithoutAShellLeaveTheScreenAsItWas) {
     Session& s = start_editing(dir.path());
     type_some_work(s);
     const std::vector<std::string> before = screen_image(s, Session::kRows, true);
+    // The continue goes once the stop has been served (the terminal given
+    // back and taken again), so it cannot cancel the pending stop instead.
+    const std::size_t read_before = s.bytes_read();
     kill(s.pid(), SIGTSTP);
+    s.wait_for([&] { return s.bytes_read() > read_before; }, "the stop served");
     kill(s.pid(), SIGCONT);
-    // The screen may be given back and taken again first: wait for ours.
-    s.wait_for([&] { return s.altscreen() && screen_image(s) == before; }, "the screen as it was");
+    s.wait_for([&] { return s.altscreen() && screen_image(s, Session::kRows, true) == before; }, "the screen as it was");
     s.settle(200ms);
     EXPECT_TRUE(s.altscreen());
     EXPECT_EQ(screen_image(s, Session::kRows, true), before);
