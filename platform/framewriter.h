@@ -4,7 +4,7 @@
 // keeps a picture of the terminal (cells, colours, cursor) and appends bytes;
 // the caller sends them.
 //
-// How a frame is written, cheapest first:
+// What keeps a frame small:
 // - Cells are compared as they look: a blank (space, NUL, 0xFF) shows only its
 //   background, so blanks that differ in foreground alone are equal, and a
 //   run writes blanks in whatever colours it already has when the
