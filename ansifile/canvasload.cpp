@@ -34,6 +34,8 @@ public:
     {
         grow(y);
         written = std::max(written, y);
+        // The row past the limit stands for every row the file goes on to.
+        reached = std::max(reached, y == rows() ? y + scrolls : y);
         return cells.data() + static_cast<size_t>(y - 1) * row_bytes;
     }
 
@@ -41,6 +43,7 @@ public:
     // blanked when it exists, and there is nothing to move.
     void scroll_up(unsigned char attr) override
     {
+        ++scrolls;
         if (allocated() == rows())
             blank(rows() - 1, rows(), attr);
     }
@@ -51,9 +54,12 @@ public:
         grow(canvas_min_rows);
         blank(0, allocated(), attr);
         written = 0;
+        reached = 0;
+        scrolls = 0;
     }
 
     int written = 0;  // the lowest row drawn on, from 1; 0 for none
+    int reached = 0;  // as written, counting the rows past the limit
     int allocated() const { return static_cast<int>(cells.size() / row_bytes); }
     const unsigned char* cell_row(int r) const { return cells.data() + static_cast<size_t>(r) * row_bytes; }
 
@@ -73,6 +79,7 @@ private:
     }
 
     std::vector<unsigned char> cells;
+    int scrolls = 0;  // lines fed on the row past the limit
 };
 
 // Bytes at offset from fd, as many as it gives up to n.
@@ -150,6 +157,7 @@ Canvas load_canvas(const std::string& path)
     Canvas c = capture(surface, std::clamp(wanted, canvas_min_rows, canvas_max_rows));
     c.sauce = std::move(sauce);
     c.truncated = surface.written > canvas_max_rows;
+    c.file_rows = surface.reached;
     return c;
 }
 

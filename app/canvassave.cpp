@@ -68,7 +68,7 @@ LoadedFile canvas_source(const std::string& name, const Canvas& c)
     // The canvas holds the whole file, SAUCE record included, unless the file
     // was taller than a canvas can be.
     f.rows_dropped = c.truncated;
-    f.rows = c.truncated ? canvas_max_rows + 1 : c.rows;
+    f.rows = c.truncated ? std::max(c.file_rows, canvas_max_rows + 1) : c.rows;
     f.after_ctrl_z = lost_after_ctrl_z(name_to_path(name), st.st_size, c);
     return f;
 }

@@ -30,7 +30,7 @@ void do_help()
 void do_canvas_help()
 {
     savescreen(1);
-    showpage(help_panel());
+    showpage(canvas_first_help_panel());
     showpage(canvas_help_panel());
     restorescreen(1);
 }

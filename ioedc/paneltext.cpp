@@ -143,6 +143,21 @@ const PanelText& help_panel()
     return panel;
 }
 
+// The help page as canvas mode shows it first: the same page, with the rows
+// whose keys mean something else on a canvas saying what they do there.
+const PanelText& canvas_first_help_panel()
+{
+    static const PanelText panel = [] {
+        PanelText p = help_panel();
+        p.rows[10] = to_cp437("║            |                PgUp, ^r - move up 22 rows              ║");
+        p.rows[11] = to_cp437("║ or use     v                PgDn, ^c - move down 22 rows            ║");
+        p.rows[17] = to_cp437("║                             ^z - blank the entire canvas            ║");
+        p.rows[23] = to_cp437("Press any key for the canvas mode keys...");
+        return p;
+    }();
+    return panel;
+}
+
 const PanelText& canvas_help_panel()
 {
     static const PanelText panel{5, 1, to_cp437({

@@ -16,6 +16,7 @@ const PanelText& boxset_panel();    // rows 2-18
 const PanelText& specchar_panel();  // rows 1-16, the code table on rows 5-14
 const PanelText& color_panel();     // rows 1-14, the grid drawn over rows 5-12
 const PanelText& help_panel();      // rows 1-24, the prompt on row 24
+const PanelText& canvas_first_help_panel();  // canvas mode's first help page, rows 1-24
 const PanelText& canvas_help_panel();  // canvas mode's second help page, rows 1-24
 const PanelText& sauce_panel();     // rows 8-16: the fields at column 21 of rows 11-13
 

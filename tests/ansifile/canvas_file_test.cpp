@@ -174,12 +174,49 @@ TEST(CanvasLoad, AFileOverTheRowLimitKeepsItsFirstRows)
     EXPECT_EQ(text_of(l, 1), padded("1"));
     EXPECT_EQ(text_of(l, 5000), padded("5000"));
     EXPECT_EQ(text_of(l, canvas_max_rows), padded("9999"));
+    EXPECT_EQ(l.file_rows, canvas_max_rows + 5);  // the rows it really has
 
     // Exactly 9,999 rows is not over it.
     test::write_file("full.ans", lines.substr(0, lines.find("10000\r\n")));
     Canvas f = load_canvas("full.ans");
     EXPECT_FALSE(f.truncated);
     EXPECT_EQ(f.rows, canvas_max_rows);
+    EXPECT_EQ(f.file_rows, canvas_max_rows);
+}
+
+// How tall a file over the limit really is, counted as it is typed: rows past
+// the limit count however they are reached, a final line end adds none, and
+// drawing back above the limit adds none.
+TEST(CanvasLoad, AFileOverTheRowLimitCountsItsRealRows)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int file_rows;
+    };
+    const auto lines = [](int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += "x\r\n";
+        return out;
+    };
+    const std::string at_last = "\x1b[9999H";
+    const Case cases[] = {
+        {"one row over", at_last + "last\r\nover\r\n", 10000},
+        {"one row over, no final line end", at_last + "last\r\nover", 10000},
+        {"a thousand rows over", at_last + lines(1001), 10999},
+        {"blank lines past the limit, then text", at_last + "last\r\n\r\n\r\n\r\nend", 10003},
+        {"back above the limit after going past it", at_last + lines(6) + "\x1b[3Aup", 10004},
+        {"line ends alone past the limit", at_last + "last" + std::string(50, '\n'), 9999},
+    };
+    test::ScratchDir dir;
+    for (const auto& k : cases) {
+        test::write_file("over.ans", k.bytes);
+        const Canvas c = load_canvas("over.ans");
+        EXPECT_EQ(c.rows, canvas_max_rows) << k.name;
+        EXPECT_EQ(c.file_rows, k.file_rows) << k.name;
+        EXPECT_EQ(c.truncated, k.file_rows > canvas_max_rows) << k.name;
+    }
 }
 
 TEST(CanvasLoad, WhatCannotBeOpenedAsAFileIsABlankScreen)

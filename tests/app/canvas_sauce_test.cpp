@@ -93,9 +93,11 @@ TEST_F(CanvasKeys, AltSLeftWithEscOrEmptyChangesNothing)
 TEST_F(CanvasKeys, HelpShowsASecondPageOfCanvasKeys)
 {
     std::vector<std::string> pages;
+    std::vector<std::string> paging;  // rows 11-12 of each page: PgUp and PgDn
     keys.before_read = [&](int n) {
         if (n == 2 || n == 3) {
             pages.push_back(page_row(2));
+            paging.push_back(page_row(11) + "|" + page_row(12));
         }
     };
     keys.fkey(1).key(' ').key(' ');
@@ -103,6 +105,10 @@ TEST_F(CanvasKeys, HelpShowsASecondPageOfCanvasKeys)
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_NE(pages[0].find("Cursor Movement:"), std::string::npos);
     EXPECT_NE(pages[1].find("Canvas Mode:"), std::string::npos);
+    // The first page says what PgUp and PgDn do on a canvas, not the default mode's words.
+    EXPECT_NE(paging[0].find("PgUp, ^r - move up 22 rows"), std::string::npos) << paging[0];
+    EXPECT_NE(paging[0].find("PgDn, ^c - move down 22 rows"), std::string::npos) << paging[0];
+    EXPECT_EQ(paging[0].find("top line"), std::string::npos) << paging[0];
     EXPECT_EQ(page_row(2), label(1));
 }
 

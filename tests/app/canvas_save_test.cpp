@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "ansifile/canvas.h"
+#include "ansifile/loadedfile.h"
 #include "app/canvassave.h"
 
 namespace tap {
@@ -50,6 +51,16 @@ TEST(CanvasSave, OnlyACutShortLoadAsksBeforeReplacingItsFile)
     EXPECT_TRUE(cut.dropped_something());
     EXPECT_GT(cut.rows, canvas_max_rows);
     EXPECT_FALSE(canvas_source("", c).known);
+
+    // The question gives the rows the file really has, whatever they are.
+    Canvas tall = blank_canvas(canvas_max_rows);
+    tall.sauce = Sauce::blank();  // every row is kept
+    tall.truncated = true;
+    for (const int real : {canvas_max_rows + 1, 10004, 250000}) {
+        tall.file_rows = real;
+        EXPECT_EQ(replace_question(canvas_source(path.string(), tall), rows_kept(tall)),
+                  " has " + std::to_string(real) + " rows; 9999 will be saved. Replace it (Y/N)?");
+    }
 
     std::ofstream(path, std::ios::binary) << "art\r\n\x1a" << "not a record";
     c.truncated = false;

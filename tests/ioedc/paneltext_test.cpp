@@ -34,5 +34,42 @@ TEST(PanelText, EachPanelReadsAsWritten)
     }
 }
 
+
+// Canvas mode's first help page is the help page with the rows whose keys do
+// something else on a canvas saying what they do there; every other row, and
+// the default mode's page, as they are.
+TEST(PanelText, CanvasFirstHelpPageChangesOnlyTheCanvasRows)
+{
+    struct Row {
+        size_t index;
+        const char* text;
+    };
+    const Row changed[] = {
+        {10, "║            |                PgUp, ^r - move up 22 rows              ║"},
+        {11, "║ or use     v                PgDn, ^c - move down 22 rows            ║"},
+        {17, "║                             ^z - blank the entire canvas            ║"},
+        {23, "Press any key for the canvas mode keys..."},
+    };
+    const PanelText& page = canvas_first_help_panel();
+    const PanelText& help = help_panel();
+    EXPECT_EQ(page.column, help.column);
+    EXPECT_EQ(page.top, help.top);
+    ASSERT_EQ(page.rows.size(), help.rows.size());
+    for (size_t r = 0; r < help.rows.size(); ++r) {
+        const Row* c = nullptr;
+        for (const auto& row : changed)
+            if (row.index == r)
+                c = &row;
+        if (c == nullptr) {
+            EXPECT_EQ(page.rows[r], help.rows[r]) << "row " << r;
+            continue;
+        }
+        EXPECT_EQ(cp437_to_utf8(page.rows[r]), c->text) << "row " << r;
+        if (r + 1 < help.rows.size()) {  // inside the frame: the same width
+            EXPECT_EQ(page.rows[r].size(), help.rows[r].size()) << "row " << r;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tap
