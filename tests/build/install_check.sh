@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The install and the manual page: cmake --install puts the binary and
-# tapestrium.1 under the prefix; the page renders without a warning, carries
-# the program's version, and names every option that --help lists.
+# tapestrium.1 under the prefix; the page renders without a warning (UTF-8 and
+# ASCII), carries the program's version, and names every option that --help
+# lists.
 # Usage: install_check.sh SOURCE_DIR BUILD_DIR BINARY
 set -uo pipefail
 src=$1 build=$2 binary=$3
@@ -22,12 +23,15 @@ else
     fail "cmake --install failed"
 fi
 
-# Renders without a warning.
+# Renders without a warning, in UTF-8 and for an ASCII terminal (man in the
+# C locale), where every glyph needs a stand-in.
 if ! command -v groff >/dev/null; then
     fail "groff is not installed (scripts/deps.sh test installs it)"
 else
-    groff -man -Tutf8 -ww -z "$page" 2>"$work/warnings"
-    [ -s "$work/warnings" ] && { cat "$work/warnings"; fail "groff warns about the manual page"; }
+    for device in utf8 ascii; do
+        groff -man -T"$device" -ww -z "$page" 2>"$work/warnings"
+        [ -s "$work/warnings" ] && { cat "$work/warnings"; fail "groff -T$device warns about the manual page"; }
+    done
     groff -man -Tutf8 -P-cbou -rLL=200n "$page" >"$work/page.txt" 2>/dev/null
 fi
 
