@@ -84,7 +84,8 @@ FrameWriter::FrameWriter(TermCodes codes, ColorDepth depth, Glyphs glyphs)
     blank_glyph_[glyph_class_[' ']] = true;  // NUL among them
     blank_glyph_[glyph_class_[0xFF]] = true;
     // DEC's save and restore take the colours along; other forms may not.
-    detours_ = codes_.sc == "\0337" && codes_.rc == "\0338";
+    dec_save_ = codes_.sc == "\0337" && codes_.rc == "\0338";
+    detours_ = dec_save_;
     sgr_costs_.assign(static_cast<size_t>((looks + 1) * looks), -1);
 }
 

@@ -67,6 +67,9 @@ public:
     // The terminal shows something we do not know (it was given away and
     // taken back): the next frame repaints everything.
     void forget();
+    // Whether the cursor may be saved and restored (sc, rc) for a detour; on
+    // by default where they are DEC's, which take the colours along.
+    void allow_detours(bool allowed) { detours_ = allowed && dec_save_; }
 
 private:
     // A cell as the terminal shows it: glyph | face << 8. Glyphs that show the
@@ -153,7 +156,8 @@ private:
                               const std::function<std::string(int)>& make);
 
     TermCodes codes_;
-    bool detours_ = false;  // sc and rc save and restore the colours too
+    bool dec_save_ = false;  // sc and rc save and restore the colours too
+    bool detours_ = false;   // and may be used
     std::array<CellStyle, looks> styles_{};
     std::array<int, looks> look_class_{};   // the first look with the same style
     std::array<int, looks> blank_class_{};  // the first look whose blank shows the same

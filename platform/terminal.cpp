@@ -18,6 +18,7 @@
 #endif
 
 #include "platform/codeset.h"
+#include "platform/cursor_report.h"
 #include "platform/framewriter.h"
 #include "platform/keyboard.h"
 #include "platform/terminal_signals.h"
@@ -78,6 +79,7 @@ private:
     void read_size();
     bool too_small() const { return rows < page_rows || cols < page_cols; }
     void take_keys();
+    void take_report(std::string& bytes);
     void paint();
 
     KeyDecoder decoder;
@@ -98,6 +100,13 @@ private:
     } shown;
     bool have_frame = false;
     std::string bel;
+    // Leaving our screen: head, then (once known) the shell's cursor saved
+    // again, then tail.
+    std::string leave_head, leave_tail, enter, save_cursor;
+    std::function<std::string(int, int)> cup;
+    termios ours{};
+    bool awaiting_report = false;  // the cursor report is taken out of the keys
+    bool report_counts = true;     // it says where the shell's cursor is
     int rows = page_rows, cols = page_cols;
 };
 
@@ -118,25 +127,43 @@ bool Terminal::open(std::string& error)
     decoder = KeyDecoder(key_strings());
     const bool utf8 = terminal_utf8();
     const ColorDepth depth = colour_depth(forced_colors);
-    writer.emplace(terminal_codes(depth), depth, terminal_glyphs(utf8));
+    TermCodes codes = terminal_codes(depth);
+    cup = codes.cup;
+    save_cursor = codes.sc;
+    writer.emplace(std::move(codes), depth, terminal_glyphs(utf8));
     bel = capability("bel");
     read_size();
 
-    const termios ours = our_modes(found_modes);
+    ours = our_modes(found_modes);
     // Without an alternate screen our rows would stay under the shell's
     // prompt: the screen is cleared instead of given back.
     const std::string smcup = capability("smcup");
     // Not UTF-8: the line-drawing set is made ready (enacs) and left on the way out.
     const std::string line_set_ready = utf8 ? std::string() : capability("enacs");
     const std::string line_set_off = utf8 ? std::string() : capability("rmacs");
-    const std::string leave = capability("sgr0") + line_set_off + (smcup.empty() ? capability("clear") : std::string())
-                              + capability("cnorm") + capability("rmcup");
-    const std::string enter = smcup + line_set_ready + capability("cnorm");
-    sig::prepare(leave, enter, found_modes, ours);
+    leave_head = capability("sgr0") + line_set_off;
+    leave_tail = (smcup.empty() ? capability("clear") : std::string()) + capability("cnorm") + capability("rmcup");
+    enter = smcup + line_set_ready + capability("cnorm");
+    sig::prepare(leave_head + leave_tail, enter, found_modes, ours);
+    // Entering the alternate screen may save the shell's cursor where the
+    // frame writer saves its own (terminals with one saved cursor): no saves
+    // until that cursor is known, from the terminal's report of where a
+    // restore puts the cursor, so that leaving can save it there again.
+    std::string ask;
+    const bool enter_saves = smcup.find("\033[?1049h") != std::string::npos
+                             || smcup.find("\033[?1048h") != std::string::npos
+                             || smcup.find("\0337") != std::string::npos;
+    if (enter_saves) {
+        writer->allow_detours(false);
+        if (capability("u7") == "\033[6n" && !save_cursor.empty() && !capability("rc").empty()) {
+            ask = capability("rc") + capability("u7");
+            awaiting_report = true;
+        }
+    }
     {
         sig::Hold hold;
         tcsetattr(STDIN_FILENO, TCSADRAIN, &ours);
-        write_all(STDOUT_FILENO, enter);
+        write_all(STDOUT_FILENO, enter + ask);
         sig::set_owned(true);
         sig::set_active(true);
     }
@@ -220,13 +247,32 @@ void Terminal::read_input()
     char buf[4096];
     const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
     if (n > 0) {
+        std::string bytes(buf, static_cast<size_t>(n));
+        if (awaiting_report)
+            take_report(bytes);
         decoded.clear();
-        decoder.feed(std::string_view(buf, static_cast<size_t>(n)), decoded);
+        decoder.feed(bytes, decoded);
         take_keys();
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         lost = true;
         sig::note_lost();
     }
+}
+
+// The terminal's report of where a restore put the cursor: the shell's
+// cursor, saved there again on the way out; from then on the frame writer
+// may save and restore the cursor itself.
+void Terminal::take_report(std::string& bytes)
+{
+    const std::optional<CursorReport> at = take_cursor_report(bytes);
+    if (!at)
+        return;
+    awaiting_report = false;
+    if (!report_counts)
+        return;
+    sig::Hold hold;
+    sig::prepare(leave_head + cup(at->row - 1, at->col - 1) + save_cursor + leave_tail, enter, found_modes, ours);
+    writer->allow_detours(true);
 }
 
 // Keys typed while the page is not shown (the terminal is too small for it)
@@ -252,6 +298,15 @@ void Terminal::service()
     const bool taken_back = sig::take_repaint();
     if (!resized && !taken_back)
         return;
+    if (taken_back) {
+        // The shell's cursor may have moved while we were away and entering
+        // saved it anew: the frame writer's saves stop, and leaving no longer
+        // puts back the old one.
+        writer->allow_detours(false);
+        report_counts = false;
+        sig::Hold hold;
+        sig::prepare(leave_head + leave_tail, enter, found_modes, ours);
+    }
     read_size();
     writer->forget();
     if (sig::active())

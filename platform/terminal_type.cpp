@@ -114,17 +114,8 @@ TermCodes terminal_codes(ColorDepth depth)
     c.il1 = capability("il1");
     c.ind = capability("ind");
     c.ri = capability("ri");
-    // Entering the alternate screen may save the cursor where sc does, on
-    // terminals that keep one saved cursor; a save of ours would then move
-    // the shell's cursor when the screen is left.
-    const std::string enter = capability("smcup");
-    const bool enter_saves = enter.find("\033[?1049h") != std::string::npos
-                             || enter.find("\033[?1048h") != std::string::npos
-                             || enter.find("\0337") != std::string::npos;
-    if (!enter_saves) {
-        c.sc = capability("sc");
-        c.rc = capability("rc");
-    }
+    c.sc = capability("sc");
+    c.rc = capability("rc");
     c.cr = capability("cr");
     c.cud1 = capability("cud1");
     c.cub1 = capability("cub1");

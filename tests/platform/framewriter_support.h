@@ -50,6 +50,8 @@ inline TermCodes xterm_codes()
     c.il1 = csi("L");
     c.ind = "\n";
     c.ri = "\033M";
+    c.sc = "\0337";
+    c.rc = "\0338";
     c.home = csi("H");
     c.clear = csi("H") + csi("2J");
     c.sgr0 = "\033(B" + csi("m");

@@ -131,10 +131,8 @@ TEST(FrameWriter, ATypedLetterIsWrittenInTheCheapestOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TermCodes codes = xterm_codes();
-        if (c.save_restore) {
-            codes.sc = "\0337";
-            codes.rc = "\0338";
-        }
+        if (!c.save_restore)
+            codes.sc = codes.rc = "";
         Rig rig(ColorDepth::colors256, codes);
         vscreen page = editing_page();
         rig.show({page, 1, 1});
@@ -366,10 +364,8 @@ TEST(FrameWriter, RandomFramesShowExactlyOnATerminalEmulator)
         TermCodes codes = xterm_codes();
         codes.bce = v.bce;
         codes.last_cell_scrolls = v.last_cell_scrolls;
-        if (v.save_restore) {
-            codes.sc = "\0337";
-            codes.rc = "\0338";
-        }
+        if (!v.save_restore)
+            codes.sc = codes.rc = "";
         if (!v.region)
             codes.csr = {};
         if (v.depth == ColorDepth::rgb) {  // as for a terminal that takes RGB
@@ -538,7 +534,7 @@ TEST(FrameWriterBlanks, ABlankRowComesBackInAFewBytes)
     put(typed, 1, 1, std::string(40, 'q'), 0x0F);
     rig.show({typed, 41, 1});
     const Frame f{page, 41, 1};
-    EXPECT_EQ(visible(rig.show(f)), visible("\r" + csi("40X") + csi("41G")));
+    EXPECT_EQ(visible(rig.show(f)), visible("\0337\r" + csi("40X") + "\0338"));  // a detour is a byte shorter
     EXPECT_EQ(rig.mismatches(f), "");
 }
 
@@ -639,7 +635,7 @@ TEST(FrameWriterRepeat, AGlyphOverAndOverGoesOnceAndRepeated)
         {"four letters are written", 1, "qqqq", "qqqq\r"},
         {"six letters repeated", 1, "qqqqqq", "q" + csi("5b") + "\r"},
         {"up to the margin: the last two written", 70, std::string(11, '\xB2'),
-         csi("70G") + shade + csi("8b") + shade + shade + csi("5;1H")},
+         "\0337" + csi("70G") + shade + csi("8b") + shade + shade + "\0338"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

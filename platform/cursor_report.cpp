@@ -1,0 +1,37 @@
+#include "platform/cursor_report.h"
+
+namespace tap {
+
+namespace {
+
+// Digits from `at` on, as a number from 1 to 9999; -1 where there are none
+// or too many. at ends after them.
+int number(const std::string& s, size_t& at)
+{
+    const size_t from = at;
+    int n = 0;
+    while (at < s.size() && at - from < 5 && s[at] >= '0' && s[at] <= '9')
+        n = n * 10 + (s[at++] - '0');
+    return at == from || at - from > 4 || n == 0 ? -1 : n;
+}
+
+}  // namespace
+
+std::optional<CursorReport> take_cursor_report(std::string& bytes)
+{
+    for (size_t start = bytes.find("\033["); start != std::string::npos; start = bytes.find("\033[", start + 1)) {
+        size_t at = start + 2;
+        const int row = number(bytes, at);
+        if (row < 0 || at >= bytes.size() || bytes[at] != ';')
+            continue;
+        ++at;
+        const int col = number(bytes, at);
+        if (col < 0 || at >= bytes.size() || bytes[at] != 'R')
+            continue;
+        bytes.erase(start, at + 1 - start);
+        return CursorReport{row, col};
+    }
+    return std::nullopt;
+}
+
+}  // namespace tap

@@ -1,0 +1,39 @@
+// The terminal's cursor report taken out of the bytes that came with the keys.
+#include "platform/cursor_report.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace tap {
+namespace {
+
+TEST(CursorReport, TheFirstWholeReportIsTakenOutOfTheKeys)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::optional<CursorReport> report;
+        std::string left;
+    };
+    const Case cases[] = {
+        {"alone", "\033[2;1R", CursorReport{2, 1}, ""},
+        {"between typed keys", "ab\033[24;80Rc", CursorReport{24, 80}, "abc"},
+        {"after a key sequence", "\033[A\033[12;5R\033OP", CursorReport{12, 5}, "\033[A\033OP"},
+        {"two: the first", "\033[1;1R\033[3;3R", CursorReport{1, 1}, "\033[3;3R"},
+        {"a cursor key is no report", "\033[1;5A", std::nullopt, "\033[1;5A"},
+        {"cut short", "\033[12;5", std::nullopt, "\033[12;5"},
+        {"no column", "\033[12R", std::nullopt, "\033[12R"},
+        {"zero is no position", "\033[0;4R", std::nullopt, "\033[0;4R"},
+        {"too many digits", "\033[123456;1R", std::nullopt, "\033[123456;1R"},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = c.bytes;
+        EXPECT_EQ(take_cursor_report(bytes), c.report) << c.name;
+        EXPECT_EQ(bytes, c.left) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace tap
