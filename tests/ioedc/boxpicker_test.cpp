@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "iolib/pagebuf.h"
+#include "iolib/settings.h"
 #include "platform/console.h"
 #include "tests/ioedc/panelcheck.h"
 #include "tests/support/scripted_host.h"
@@ -16,6 +17,8 @@ class BoxPicker : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        reset_settings();
+        reset_pagebufs();
         binit(2);
         test::fill_page_with_pattern();
         before = videopage();

@@ -19,13 +19,12 @@ class Panels : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        reset_settings();
+        reset_pagebufs();
         binit(2);
-        insert = 0;
         insertx = 30;  // where start-up puts the mode indicator
         inserty = 24;
-        trimblanks = 0;
         nobeep = 1;
-        colx = 0;
         test::fill_page_with_pattern();
         before = videopage();
     }
