@@ -105,6 +105,7 @@ private:
     std::string leave_head, leave_tail, enter, save_cursor;
     std::function<std::string(int, int)> cup;
     termios ours{};
+    bool enter_saves = false;      // entering the alternate screen saves the cursor
     bool awaiting_report = false;  // the cursor report is taken out of the keys
     bool report_counts = true;     // it says where the shell's cursor is
     int rows = page_rows, cols = page_cols;
@@ -150,9 +151,8 @@ bool Terminal::open(std::string& error)
     // until that cursor is known, from the terminal's report of where a
     // restore puts the cursor, so that leaving can save it there again.
     std::string ask;
-    const bool enter_saves = smcup.find("\033[?1049h") != std::string::npos
-                             || smcup.find("\033[?1048h") != std::string::npos
-                             || smcup.find("\0337") != std::string::npos;
+    enter_saves = smcup.find("\033[?1049h") != std::string::npos || smcup.find("\033[?1048h") != std::string::npos
+                  || smcup.find("\0337") != std::string::npos;
     if (enter_saves) {
         writer->allow_detours(false);
         if (capability("u7") == "\033[6n" && !save_cursor.empty() && !capability("rc").empty()) {
@@ -298,7 +298,7 @@ void Terminal::service()
     const bool taken_back = sig::take_repaint();
     if (!resized && !taken_back)
         return;
-    if (taken_back) {
+    if (taken_back && enter_saves) {
         // The shell's cursor may have moved while we were away and entering
         // saved it anew: the frame writer's saves stop, and leaving no longer
         // puts back the old one.
