@@ -446,6 +446,15 @@ Session::CellColours Session::colours(int row, int col) const {
 
 int Session::fg(int row, int col) const { return colours(row, col).fg; }
 int Session::bg(int row, int col) const { return colours(row, col).bg; }
+int Session::fg_index(int row, int col) const {
+    const VTermColor colour = cell(row, col).fg;
+    return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -1;
+}
+std::uint32_t Session::fg_rgb(int row, int col) const {
+    VTermColor colour = cell(row, col).fg;
+    vterm_state_convert_color_to_rgb(state_, &colour);
+    return static_cast<std::uint32_t>(colour.rgb.red) << 16 | colour.rgb.green << 8 | colour.rgb.blue;
+}
 bool Session::blink(int row, int col) const { return colours(row, col).blink; }
 
 Cursor Session::cursor() const {

@@ -9,6 +9,7 @@
 // Rows and columns count from 1 (rows 1-25, columns 1-80), as the screen is
 // described to users. Colours come back as PC colour numbers 0-15.
 #include <chrono>
+#include <cstdint>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -114,6 +115,10 @@ public:
     std::string row_text(int row) const;
     bool shows(int row, int col, std::string_view text) const;
     int fg(int row, int col) const;  // PC colour 0-15, bold counted as bright
+    // The foreground as sent: a palette index, or -1 for a direct colour
+    // and then its 0xRRGGBB.
+    int fg_index(int row, int col) const;
+    std::uint32_t fg_rgb(int row, int col) const;
     int bg(int row, int col) const;
     bool blink(int row, int col) const;
     Cursor cursor() const;
