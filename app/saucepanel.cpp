@@ -70,9 +70,14 @@ void saucepanel(Canvas& c)
             return;  // nothing filled in: the file stays without a record
         c.sauce = Sauce::blank();
     }
-    c.sauce->set_title(values[0]);
-    c.sauce->set_author(values[1]);
-    c.sauce->set_group(values[2]);
+    // Only what was changed is written, so a field left alone keeps its bytes
+    // (records from elsewhere may pad with NULs where we pad with blanks).
+    if (values[0] != c.sauce->title())
+        c.sauce->set_title(values[0]);
+    if (values[1] != c.sauce->author())
+        c.sauce->set_author(values[1]);
+    if (values[2] != c.sauce->group())
+        c.sauce->set_group(values[2]);
 }
 
 }  // namespace tap

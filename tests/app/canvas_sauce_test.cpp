@@ -80,6 +80,38 @@ TEST_F(CanvasKeys, AltSShowsTheRecordAndUpGoesBack)
     EXPECT_EQ(c.sauce->author(), "Old author");
 }
 
+// Records written elsewhere often pad their text with NULs: a field the panel
+// leaves as it was keeps its bytes, and an edited one changes alone.
+TEST_F(CanvasKeys, AltSKeepsTheBytesOfFieldsLeftAsTheyWere)
+{
+    Sauce nul_padded = Sauce::blank();
+    const auto put = [&](size_t at, size_t len, std::string_view v) {
+        std::fill_n(nul_padded.record.begin() + at, len, '\0');
+        std::copy(v.begin(), v.end(), nul_padded.record.begin() + at);
+    };
+    put(7, 35, "Title");
+    put(42, 20, "Author");
+    put(62, 20, "Group");
+    c.sauce = nul_padded;
+    alt(keys, scan::AltS);
+    keys.enter().enter().enter();  // every field accepted as shown
+    run();
+    ASSERT_TRUE(c.sauce.has_value());
+    EXPECT_EQ(c.sauce->record, nul_padded.record);
+
+    SetUp();
+    c.sauce = nul_padded;
+    alt(keys, scan::AltS);
+    keys.enter().type("B").enter().enter();  // the author edited
+    run();
+    ASSERT_TRUE(c.sauce.has_value());
+    EXPECT_EQ(c.sauce->author(), "Buthor");
+    for (size_t i = 0; i < nul_padded.record.size(); ++i)
+        if (i < 42 || i >= 62) {
+            EXPECT_EQ(c.sauce->record[i], nul_padded.record[i]) << "byte " << i;
+        }
+}
+
 TEST_F(CanvasKeys, AltSLeftWithEscOrEmptyChangesNothing)
 {
     alt(keys, scan::AltS);
