@@ -197,6 +197,61 @@ TEST(CanvasMode, TallArtIsEditedAnywhereAndSavedWithItsSauce)
 
 // Blink art without a SAUCE record: Alt-I shows bit 7 as a bright background
 // and gives the file a record with the iCE flag; Alt-S fills in its title.
+// A file taller than a canvas: the first rows load, the status line says it
+// was cut, and saving over it asks first with the height the file really has.
+TEST(CanvasMode, AFileOverTheRowLimitAsksWithItsRealHeight)
+{
+    TempDir dir;
+    {
+        std::ofstream out(dir.path() / "tall.ans", std::ios::binary);
+        for (int r = 1; r <= 10004; ++r)
+            out << "line " << r << "\r\n";
+    }
+    Session s(Launch{TAP_BINARY, {"--canvas", "tall.ans"}, dir.path()});
+    s.wait_for([&] { return s.shows(24, 43, "of 9999") && s.shows(24, 51, "cut at 9999 rows"); }, "the cut note");
+    s.ctrl('q');
+    s.type("c");
+    s.wait_for([&] { return s.shows(24, 1, "Row:9999") && s.shows(22, 1, "line 9999 "); }, "the last row kept");
+
+    s.key(VTERM_KEY_END);
+    s.wait_for_text(25, 1, "Output file [.ANS]? ");
+    s.key(VTERM_KEY_ENTER);
+    const std::string question = "tall.ans has 10004 rows; 9999 will be saved. Replace it (Y/N)?";
+    s.wait_for([&] { return s.row_text(25).find(question) != std::string::npos; }, "the replace question");
+    s.type("y");
+    EXPECT_EQ(s.wait_exit(), 0);
+    const std::string saved = read_file(dir.path() / "tall.ans");
+    EXPECT_NE(saved.find("line 9999"), std::string::npos);
+    EXPECT_EQ(saved.find("line 10000"), std::string::npos);
+}
+
+// F1 in canvas mode: the first page says what PgUp, PgDn and ^Z do on a
+// canvas, the second lists the canvas keys, and the canvas is back after.
+TEST(CanvasMode, HelpPagesSayWhatTheKeysDoOnACanvas)
+{
+    TempDir dir;
+    {
+        std::ofstream(dir.path() / "art.ans", std::ios::binary) << tall_art();
+    }
+    Session s(Launch{TAP_BINARY, {"--canvas", "art.ans"}, dir.path()});
+    s.wait_for([&] { return s.shows(24, 43, "of 59") && s.shows(1, 1, art_row(1)); }, "the canvas");
+    s.fkey(1);
+    s.wait_for_text(2, 10, "Cursor Movement:");
+    EXPECT_TRUE(s.shows(11, 35, "PgUp, ^r - move up 22 rows  ")) << s.row_text(11);
+    EXPECT_TRUE(s.shows(12, 35, "PgDn, ^c - move down 22 rows  ")) << s.row_text(12);
+    EXPECT_TRUE(s.shows(18, 35, "^z - blank the entire canvas  ")) << s.row_text(18);
+    EXPECT_TRUE(s.shows(24, 5, "Press any key for the canvas mode keys...")) << s.row_text(24);
+    s.type(" ");
+    s.wait_for_text(2, 10, "Canvas Mode:");
+    s.type(" ");
+    s.wait_for_text(1, 1, art_row(1));
+    s.key(VTERM_KEY_END);
+    s.wait_for_text(25, 1, "Output file [.ANS]? ");
+    s.type("copy");
+    s.key(VTERM_KEY_ENTER);
+    EXPECT_EQ(s.wait_exit(), 0);
+}
+
 TEST(CanvasMode, IceColoursAndANewSauceRecordAreShownAndSaved)
 {
     TempDir dir;
