@@ -34,4 +34,20 @@ std::optional<CursorReport> take_cursor_report(std::string& bytes)
     return std::nullopt;
 }
 
+size_t cursor_report_start(const std::string& bytes)
+{
+    const size_t start = bytes.rfind("\033[");
+    if (start == std::string::npos || start + 2 == bytes.size())
+        return 0;
+    bool semicolon = false;
+    for (size_t at = start + 2; at < bytes.size(); ++at) {
+        const char c = bytes[at];
+        if (c == ';' && !semicolon && at > start + 2 && bytes[at - 1] != ';')
+            semicolon = true;
+        else if (c < '0' || c > '9' || at - start > 12)
+            return 0;
+    }
+    return bytes.size() - start;
+}
+
 }  // namespace tap

@@ -107,6 +107,7 @@ private:
     termios ours{};
     bool enter_saves = false;      // entering the alternate screen saves the cursor
     bool awaiting_report = false;  // the cursor report is taken out of the keys
+    std::string report_start;      // its first bytes, when a read cut it short
     bool report_counts = true;     // it says where the shell's cursor is
     int rows = page_rows, cols = page_cols;
 };
@@ -264,9 +265,15 @@ void Terminal::read_input()
 // may save and restore the cursor itself.
 void Terminal::take_report(std::string& bytes)
 {
+    bytes.insert(0, report_start);
+    report_start.clear();
     const std::optional<CursorReport> at = take_cursor_report(bytes);
-    if (!at)
+    if (!at) {
+        // Cut short by the read: the rest comes with the next one.
+        report_start = bytes.substr(bytes.size() - cursor_report_start(bytes));
+        bytes.resize(bytes.size() - report_start.size());
         return;
+    }
     awaiting_report = false;
     if (!report_counts)
         return;

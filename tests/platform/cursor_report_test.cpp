@@ -35,5 +35,20 @@ TEST(CursorReport, TheFirstWholeReportIsTakenOutOfTheKeys)
     }
 }
 
+TEST(CursorReport, AReportCutShortByTheReadIsKeptForTheNext)
+{
+    struct Case {
+        std::string bytes;
+        size_t start;  // bytes at the end that may begin a report
+    };
+    const Case cases[] = {
+        {"ab\033[12", 4},  {"\033[12;", 5},  {"\033[12;4", 6}, {"x\033[1", 3},
+        {"\033[", 0},      {"\033", 0},      {"\033[A", 0},    {"\033[12;4R", 0},
+        {"\033[;", 0},     {"\033[1;;", 0},  {"abc", 0},        {"\033[1234567890123", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cursor_report_start(c.bytes), c.start) << c.bytes.substr(1);
+}
+
 }  // namespace
 }  // namespace tap
