@@ -164,7 +164,7 @@ TEST_F(IolibTest, UnboundExtendedKeysChangeNothing)
         keys.ext(scan_code).enter();
         const FieldRun r = run_field("abcde", 3, 5);
         keys.before_read = nullptr;
-        EXPECT_EQ(r.code, 1) << "scan code " << scan_code;
+        EXPECT_EQ(r.code, retcode::unchanged) << "scan code " << scan_code;
         EXPECT_EQ(r.col, 3);
         EXPECT_EQ(r.text, "abcde");
         ASSERT_EQ(pages.size(), 3u);
