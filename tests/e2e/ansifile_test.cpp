@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/support/files.h"
 #include "tests/e2e/support/session.h"
 #include "tests/e2e/support/temp_dir.h"
 
@@ -15,12 +16,6 @@ namespace tap::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 const std::string E = "\x1b";
 

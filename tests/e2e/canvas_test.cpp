@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include "tests/e2e/support/files.h"
 #include "tests/e2e/support/pc_colour.h"
 #include "tests/e2e/support/session.h"
 #include "tests/e2e/support/temp_dir.h"
@@ -65,12 +66,6 @@ std::string tall_art()
     for (int r = 1; r <= art_rows; ++r)
         art += art_row(r) + "\r\n";
     return art + '\x1a' + sauce_record(art.size());
-}
-
-std::string read_file(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The saved art (up to its Ctrl-Z) rendered by libvterm on a screen tall

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/support/editing.h"
 #include "tests/e2e/support/session.h"
 #include "tests/e2e/support/temp_dir.h"
 
@@ -16,9 +17,7 @@ TEST(CursorSave, AfterTypingTheShellsCursorIsWhereItWas)
 {
     TempDir dir;
     Session s(Launch{TAP_BINARY, {}, dir.path()});
-    s.wait_for_text(3, 1, "Input file (CR for none)? ");
-    s.key(VTERM_KEY_ENTER);
-    s.wait_for([&] { return s.shows(25, 73, "0VrLin") && s.cursor() == Cursor{1, 1}; }, "the editing screen");
+    start_empty(s);
     const std::string text = "letters typed, each with a status line update";
     for (size_t i = 0; i < text.size(); ++i) {  // one frame each
         s.type(text.substr(i, 1));

@@ -5,14 +5,14 @@
 // not set itself.
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/support/editing.h"
+#include "tests/e2e/support/files.h"
 #include "tests/e2e/support/session.h"
 #include "tests/e2e/support/temp_dir.h"
 
@@ -25,27 +25,12 @@ const fs::path kHostile = fs::path(TAP_SOURCE_DIR) / "tests/fixtures/hostile/hos
 // Box glyphs around OSC text: in UTF-8, ╝ ends in 0x9D (OSC) and ╜ in 0x9C (ST).
 const fs::path kBoxGlyphs = fs::path(TAP_SOURCE_DIR) / "tests/fixtures/hostile/c1_box_glyphs.ans";
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-int row_showing(const Session& s, std::string_view text) {
-    for (int row = 1; row <= Session::kRows; ++row)
-        if (s.row_text(row).find(text) != std::string::npos) return row;
-    return 0;
-}
-
 std::string joined(const std::vector<std::string>& items) {
     std::string out;
     for (const auto& i : items) out += (out.empty() ? "" : " | ") + i;
     return out;
 }
 
-void wait_editing(Session& s) {
-    s.wait_for([&] { return s.shows(24, 1, "Row:") && s.shows(25, 73, "0VrLin") && s.altscreen(); },
-               "the editing screen");
-}
 
 // What the terminal shows while the program edits, beyond the screen's
 // cells: the modes it left switched and what libvterm was asked to do.
@@ -72,7 +57,7 @@ TerminalState editing_state_with(const fs::path& file) {
     TempDir dir;
     fs::copy_file(file, dir.path() / "pic.ans");
     Session s(Launch{TAP_BINARY, {"pic.ans"}, dir.path()});
-    wait_editing(s);
+    wait_editing_on_altscreen(s);
     s.settle(100ms);
     return state_of(s);
 }
@@ -103,7 +88,7 @@ TEST(Hostile, LoadingTheFileLeavesTheTerminalAsTheProgramSetsIt) {
     TempDir dir;
     fs::copy_file(kHostile, dir.path() / "hostile.ans");
     Session s(Launch{TAP_BINARY, {"hostile.ans"}, dir.path()});
-    wait_editing(s);
+    wait_editing_on_altscreen(s);
     s.wait_for([&] { return row_showing(s, "HOSTILE FILE") != 0; }, "the file's first line");
     s.settle(200ms);
     EXPECT_EQ(state_of(s), plain) << s.dump();
@@ -198,7 +183,7 @@ TEST(Hostile, TheEmergencyMessageShowsAControlNameEscaped) {
     TempDir dir;
     const std::string name = "e\x1b]0;pwned\x07";
     Session s(Launch{TAP_BINARY, {name}, dir.path()});
-    wait_editing(s);
+    wait_editing_on_altscreen(s);
     s.type("work");
     s.wait_for([&] { return s.shows(1, 1, "work") && s.cursor() == Cursor{1, 5}; }, "the typed work");
     kill(s.pid(), SIGTERM);
@@ -219,7 +204,7 @@ TEST(Hostile, CantCreateShowsAControlNameEscaped) {
     TempDir dir;
     const std::string dirname = "n\x07";
     Session s(Launch{TAP_BINARY, {dirname + "/\x1b[5m"}, dir.path()});
-    wait_editing(s);
+    wait_editing_on_altscreen(s);
     s.key(VTERM_KEY_END);
     s.wait_for([&] { return s.shows(25, 1, "Output file [.ANS]? ") && s.shows(25, 25, "n•/←[5m"); },
                "the prompt with the name's glyphs");

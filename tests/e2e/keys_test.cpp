@@ -1,25 +1,17 @@
 // Keys through a real terminal of other types than xterm, sent as those
 // terminals' descriptions say, and glyphs typed in UTF-8: what the user sees,
 // read back by libvterm.
-#include <array>
-#include <cstdio>
 #include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/support/editing.h"
 #include "tests/e2e/support/session.h"
 #include "tests/e2e/support/temp_dir.h"
 
 namespace tap::e2e {
 namespace {
-
-std::string column_shown(int col)
-{
-    std::array<char, 8> text{};
-    std::snprintf(text.data(), text.size(), "%3d", col);
-    return text.data();
-}
 
 class Keys : public testing::Test {
 protected:
@@ -27,16 +19,8 @@ protected:
     {
         session_.emplace(Launch{TAP_BINARY, {}, dir_.path(), {{"TERM", term}}});
         Session& s = *session_;
-        s.wait_for_text(3, 1, "Input file (CR for none)? ");
-        s.key(VTERM_KEY_ENTER);
-        s.wait_for([&] { return s.shows(25, 73, "0VrLin") && s.cursor() == Cursor{1, 1}; }, "the editing screen");
+        start_empty(s);
         return s;
-    }
-
-    static void at(Session& s, int row, int col)
-    {
-        s.wait_for([&] { return s.cursor() == Cursor{row, col} && s.shows(24, 14, column_shown(col)); },
-                   "the cursor at row " + std::to_string(row) + ", column " + std::to_string(col));
     }
 
     TempDir dir_;
@@ -52,7 +36,7 @@ TEST_F(Keys, Vt100FunctionKeysFiveToTenAreFunctionKeysNotDigits)
     s.wait_for([&] { return !s.shows(13, 5, "\u2551  Selection"); }, "the colour picker closing");
     s.send("\x1bOx");  // F10: a vertical line down from the cursor
     s.wait_for_text(22, 1, "\u2502");
-    at(s, 1, 1);
+    wait_cursor_at(s, 1, 1);
     EXPECT_EQ(s.text(1, 1, 2), "\u2502 ");  // no digit typed
 }
 
@@ -63,24 +47,24 @@ TEST_F(Keys, Cons25FunctionKeyOneOpensTheHelpAndDeleteDeletes)
     s.wait_for_text(24, 5, "Press any key to continue editing...");
     s.type("q");
     s.wait_for([&] { return !s.shows(24, 5, "Press any key"); }, "the help panel closing");
-    at(s, 1, 1);
+    wait_cursor_at(s, 1, 1);
     s.type("abc");
-    at(s, 1, 4);
+    wait_cursor_at(s, 1, 4);
     s.send("\x1b[D\x1b[D");  // Left twice
-    at(s, 1, 2);
+    wait_cursor_at(s, 1, 2);
     s.send("\x7f");  // Delete there; Backspace is ^H
     s.wait_for_text(1, 1, "ac ");
-    at(s, 1, 2);
+    wait_cursor_at(s, 1, 2);
 }
 
 TEST_F(Keys, GlyphsOfCodesTypedAsCharactersAreTypedOthersIgnored)
 {
     Session& s = start_editing();
     s.type("\u263c\u25ba\u221f\u2194\u25b2\u25bc");  // ☼ ► ∟ ↔ ▲ ▼
-    at(s, 1, 7);
+    wait_cursor_at(s, 1, 7);
     s.type("\u263a\u00b6\u266a");  // ☺ ¶ ♪: commands' codes, not typed
     s.type("z");
-    at(s, 1, 8);
+    wait_cursor_at(s, 1, 8);
     EXPECT_EQ(s.text(1, 1, 8), "\u263c\u25ba\u221f\u2194\u25b2\u25bcz ");
 }
 

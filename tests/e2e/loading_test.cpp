@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "tests/e2e/support/editing.h"
 #include "tests/e2e/support/session.h"
 #include "tests/e2e/support/temp_dir.h"
 
@@ -51,14 +52,6 @@ long long read_offset(pid_t pid, const fs::path& file)
     return -1;
 }
 
-int row_showing(const Session& s, std::string_view text)
-{
-    for (int row = 1; row <= Session::kRows; ++row)
-        if (s.row_text(row).find(text) != std::string::npos)
-            return row;
-    return 0;
-}
-
 // Another program appends to the file the whole time it is loaded (by
 // growing it, sparse, a gigabyte a millisecond): the load ends at the size
 // the file had when it was opened.
@@ -89,7 +82,7 @@ TEST(Loading, AFileThatKeepsGrowingStillLoads)
         }
     } join{stop, grower};
 
-    s.wait_for([&] { return s.shows(24, 1, "Row:") && s.shows(25, 73, "0VrLin"); }, "the editing screen");
+    wait_editing(s);
     EXPECT_GT(fs::file_size(file), static_cast<std::uintmax_t>(at_open)) << "the file did not grow meanwhile";
     EXPECT_TRUE(s.shows(1, 1, "first row")) << s.dump();
     s.key(VTERM_KEY_END);

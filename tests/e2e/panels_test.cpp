@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
+#include "tests/e2e/support/editing.h"
 #include "tests/e2e/support/session.h"
 #include "tests/e2e/support/temp_dir.h"
 #include "tests/support/panel_lines.h"
@@ -65,9 +66,7 @@ protected:
     {
         session_.emplace(Launch{TAP_BINARY, {}, dir_.path()});
         Session& s = *session_;
-        s.wait_for_text(3, 1, "Input file (CR for none)? ");
-        s.key(VTERM_KEY_ENTER);
-        s.wait_for([&] { return s.shows(25, 73, "0VrLin") && s.cursor() == Cursor{1, 1}; }, "the editing screen");
+        start_empty(s);
         return s;
     }
 

@@ -3,12 +3,12 @@
 // that would lose part of it asks first, and after the terminal is given
 // back one line says what became of the work.
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/support/editing.h"
+#include "tests/e2e/support/files.h"
 #include "tests/e2e/support/session.h"
 #include "tests/e2e/support/temp_dir.h"
 
@@ -18,31 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kPrompt = "Output file [.ANS]? ";
-
-std::string read_file(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_file(const fs::path& path, std::string_view bytes)
-{
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// The row of the primary screen that shows text, or 0.
-int row_showing(const Session& s, std::string_view text)
-{
-    for (int row = 1; row <= Session::kRows; ++row)
-        if (s.row_text(row).find(text) != std::string::npos)
-            return row;
-    return 0;
-}
-
-void wait_editing(Session& s)
-{
-    s.wait_for([&] { return s.shows(24, 1, "Row:") && s.shows(25, 73, "0VrLin"); }, "the editing screen");
-}
 
 // A default name of 62 characters: the field shows its first 56, marks the
 // rest, scrolls to its end with ^Q D, and Enter saves it whole.

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -15,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/e2e/support/editing.h"
+#include "tests/e2e/support/files.h"
 #include "tests/e2e/support/session.h"
 #include "tests/e2e/support/temp_dir.h"
 
@@ -28,15 +29,6 @@ constexpr uid_t kSomeone = 12345;  // neither root nor nobody
 constexpr const char* kSetpriv = "/usr/bin/setpriv";
 // A one-row picture in bright white on black.
 constexpr const char* kPicture = "\x1b[1;37;40mOLD PICTURE\r\n";
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_file(const fs::path& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // Gives path to uid (its group too) with mode; a link keeps its mode.
 void own(const fs::path& path, uid_t uid, mode_t mode) {
@@ -74,12 +66,6 @@ const fs::path& program_for_nobody() {
     return program;
 }
 
-int row_showing(const Session& s, std::string_view text) {
-    for (int row = 1; row <= Session::kRows; ++row)
-        if (s.row_text(row).find(text) != std::string::npos) return row;
-    return 0;
-}
-
 class SaveRights : public testing::Test {
 protected:
     void SetUp() override {
@@ -100,15 +86,10 @@ protected:
         return *session_;
     }
 
-    static void wait_editing(Session& s) {
-        s.wait_for([&] { return s.shows(24, 1, "Row:") && s.shows(25, 73, "0VrLin") && s.altscreen(); },
-                   "the editing screen");
-    }
-
     // Types an X over the first cell, leaves with End and takes the default
     // name with Enter.
     static void edit_and_save(Session& s) {
-        wait_editing(s);
+        wait_editing_on_altscreen(s);
         s.type("X");
         s.wait_for([&] { return s.shows(1, 1, "X") && s.cursor() == Cursor{1, 2}; }, "the typed X");
         s.key(VTERM_KEY_END);
@@ -251,7 +232,7 @@ TEST_F(SaveRights, TheEmergencySaveGoesHomeThenToTheTemporaryDirectory) {
         const fs::path home = dir.path() / "h";
         const fs::path tmp = dir.path() / "t";
         Session& s = start_as_nobody(dir.path(), {"pic.ans"}, {"HOME=" + home.string(), "TMPDIR=" + tmp.string()});
-        wait_editing(s);
+        wait_editing_on_altscreen(s);
         s.type("X");
         s.wait_for([&] { return s.shows(1, 1, "XLD PICTURE") && s.cursor() == Cursor{1, 2}; }, "the typed X");
         kill(s.pid(), SIGTERM);

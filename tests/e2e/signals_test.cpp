@@ -4,7 +4,6 @@
 // the terminal back and dies of its own signal.
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -15,6 +14,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "tests/e2e/support/editing.h"
+#include "tests/e2e/support/files.h"
 #include "tests/e2e/support/processes.h"
 #include "tests/e2e/support/session.h"
 #include "tests/e2e/support/temp_dir.h"
@@ -30,26 +31,10 @@ std::string saved_to(std::string_view signal, std::string_view name) {
     return "Received " + std::string(signal) + "; workspace saved to " + std::string(name);
 }
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_file(const fs::path& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 mode_t mode_of(const fs::path& path) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) return 0;
     return st.st_mode & 07777;
-}
-
-// The row that shows text, or 0.
-int row_showing(const Session& s, std::string_view text) {
-    for (int row = 1; row <= Session::kRows; ++row)
-        if (s.row_text(row).find(text) != std::string::npos) return row;
-    return 0;
 }
 
 // Every cell of the screen with its colours, a line per row (its text, then
@@ -121,17 +106,11 @@ protected:
         return *session_;
     }
 
-    // Waits for the whole editing screen after start-up.
-    static void wait_editing(Session& s) {
-        s.wait_for([&] { return s.shows(24, 1, "Row:") && s.shows(25, 73, "0VrLin") && s.altscreen(); },
-                   "the editing screen");
-    }
-
     Session& start_editing(const fs::path& dir) {
         Session& s = start(dir);
         s.wait_for_text(3, 1, kPrompt);
         s.key(VTERM_KEY_ENTER);
-        wait_editing(s);
+        wait_editing_on_altscreen(s);
         return s;
     }
 
@@ -370,7 +349,7 @@ TEST_F(Signals, ClosingTheTerminalUnderAnInteractiveShellSavesTheWork) {
         Session& s = *session_;
         s.wait_for_text(3, 1, kPrompt);
         s.key(VTERM_KEY_ENTER);
-        wait_editing(s);
+        wait_editing_on_altscreen(s);
         type_some_work(s);
         const pid_t program = child_of(s.pid());
         ASSERT_GT(program, 0);
@@ -393,7 +372,7 @@ TEST_F(Signals, StopAndContinueUnderAShellPutTheScreenBack) {
     Session& s = *session_;
     s.wait_for_text(3, 1, kPrompt);
     s.key(VTERM_KEY_ENTER);
-    wait_editing(s);
+    wait_editing_on_altscreen(s);
     type_some_work(s);
     const std::vector<std::string> before = screen_image(s, Session::kRows, true);
     const pid_t program = child_of(s.pid());

@@ -3,8 +3,6 @@
 // is no alternate screen.
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/support/processes.h"
+#include "tests/e2e/support/editing.h"
+#include "tests/e2e/support/files.h"
 #include "tests/e2e/support/session.h"
 #include "tests/e2e/support/temp_dir.h"
 
@@ -21,17 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kPicture = fs::path(TAP_SOURCE_DIR) / "tests/fixtures/ansi/other_editor.ans";
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-int row_showing(const Session& s, std::string_view text) {
-    for (int row = 1; row <= Session::kRows; ++row)
-        if (s.row_text(row).find(text) != std::string::npos) return row;
-    return 0;
-}
 
 // Every cell's glyph and colours, and the cursor.
 std::vector<std::string> screen_image(const Session& s) {
@@ -50,10 +39,6 @@ std::vector<std::string> screen_image(const Session& s) {
 // flow-control keys, Enter as a carriage return.
 bool editor_modes(const termios& t) {
     return (t.c_lflag & (ECHO | ICANON | ISIG | IEXTEN)) == 0 && (t.c_iflag & (ICRNL | IXON)) == 0;
-}
-
-void wait_editing(Session& s) {
-    s.wait_for([&] { return s.shows(24, 1, "Row:") && s.shows(25, 73, "0VrLin"); }, "the editing screen");
 }
 
 class Terminal : public testing::Test {

@@ -1,25 +1,17 @@
 // Drawing tools, pickers and the help panel through a real terminal, read
 // back by libvterm: what the user sees after each command.
-#include <array>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/support/editing.h"
 #include "tests/e2e/support/session.h"
 #include "tests/e2e/support/temp_dir.h"
 
 namespace tap::e2e {
 namespace {
-
-std::string column_shown(int col)
-{
-    std::array<char, 8> text{};
-    std::snprintf(text.data(), text.size(), "%3d", col);
-    return text.data();
-}
 
 // Every cell as it looks, its glyph and colours (a blank shows no
 // foreground): what a screen comparison looks at.
@@ -44,9 +36,7 @@ protected:
     {
         session_.emplace(Launch{TAP_BINARY, {}, dir_.path()});
         Session& s = *session_;
-        s.wait_for_text(3, 1, "Input file (CR for none)? ");
-        s.key(VTERM_KEY_ENTER);
-        s.wait_for([&] { return s.shows(25, 73, "0VrLin") && s.cursor() == Cursor{1, 1}; }, "the editing screen");
+        start_empty(s);
         return s;
     }
 
@@ -55,13 +45,7 @@ protected:
     {
         for (int i = 0; i < n; ++i)
             s.key(key);
-        at(s, row, col);
-    }
-
-    static void at(Session& s, int row, int col)
-    {
-        s.wait_for([&] { return s.cursor() == Cursor{row, col} && s.shows(24, 14, column_shown(col)); },
-                   "the cursor at row " + std::to_string(row) + ", column " + std::to_string(col));
+        wait_cursor_at(s, row, col);
     }
 
     TempDir dir_;
@@ -79,7 +63,7 @@ TEST_F(Tools, BoxShowsInItsCellsColoursAndUndoTakesItBack)
     move(s, VTERM_KEY_RIGHT, 4, 1, 5);
     move(s, VTERM_KEY_DOWN, 2, 3, 5);
     s.fkey(3);  // paint rows 1-3, columns 1-5
-    at(s, 1, 1);
+    wait_cursor_at(s, 1, 1);
     s.fkey(7);
     s.wait_for_text(24, 24, "<box>");
     move(s, VTERM_KEY_RIGHT, 4, 1, 5);
@@ -108,9 +92,9 @@ TEST_F(Tools, UndoAfterAPaintShowsTheWorkspaceFromJustBeforeIt)
 {
     Session& s = start_editing();
     s.type("typed before the paint");
-    at(s, 1, 23);
+    wait_cursor_at(s, 1, 23);
     s.key(VTERM_KEY_HOME);
-    at(s, 1, 1);
+    wait_cursor_at(s, 1, 1);
     std::vector<std::string> before = screen_of(s);
     before.resize(22);
     s.fkey(3);
@@ -136,7 +120,7 @@ TEST_F(Tools, HorizontalLineAcrossAVerticalLineLeavesACross)
     s.fkey(10);
     s.wait_for_text(22, 10, "\u2502");
     s.key(VTERM_KEY_HOME);
-    at(s, 1, 1);
+    wait_cursor_at(s, 1, 1);
     move(s, VTERM_KEY_DOWN, 4, 5, 1);
     s.fkey(9);
     s.wait_for_text(5, 9, "\u2500\u253c\u2500");
@@ -148,7 +132,7 @@ TEST_F(Tools, HelpPanelThenAKeyBringsBackTheExactScreen)
 {
     Session& s = start_editing();
     s.type("Some text");
-    at(s, 1, 10);
+    wait_cursor_at(s, 1, 10);
     const auto before = screen_of(s);
     s.fkey(1);
     s.wait_for_text(24, 5, "Press any key to continue editing...");
@@ -157,7 +141,7 @@ TEST_F(Tools, HelpPanelThenAKeyBringsBackTheExactScreen)
     EXPECT_EQ(s.bg(24, 5), 7);
     s.key(VTERM_KEY_DOWN);  // a key of two codes is read whole: the cursor stays
     s.wait_for([&] { return !s.shows(24, 5, "Press any key"); }, "the help panel closing");
-    at(s, 1, 10);
+    wait_cursor_at(s, 1, 10);
     EXPECT_EQ(screen_of(s), before);
 }
 
@@ -187,7 +171,7 @@ TEST_F(Tools, SpecialCharacterPickerThenCtrlLDepositsIt)
     s.type("c9");
     s.wait_for([&] { return !s.shows(15, 5, "\u2551  Selection"); }, "the picker closing");
     s.ctrl('l');
-    at(s, 1, 2);
+    wait_cursor_at(s, 1, 2);
     EXPECT_EQ(s.text(1, 1, 2), "\u2554 ");
     EXPECT_EQ(s.fg(1, 1), 15);
 }
