@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -23,6 +24,15 @@ void write_file(const std::filesystem::path& path, std::string_view bytes)
 std::filesystem::path fixture(const std::string& name)
 {
     return std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "ansi" / name;
+}
+
+std::vector<std::string> files_in(const std::filesystem::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 ScratchDir::ScratchDir() : previous(std::filesystem::current_path())

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ansifile/workspace.h"
 
@@ -45,7 +46,8 @@ inline unsigned char attr_of(int r, int c) { return static_cast<unsigned char>(c
 
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, std::string_view bytes);
-std::filesystem::path fixture(const std::string& name);  // tests/fixtures/ansi/<name>
+std::filesystem::path fixture(const std::string& name);
+std::vector<std::string> files_in(const std::filesystem::path& dir);  // the names in dir, sorted  // tests/fixtures/ansi/<name>
 
 // A fresh directory that is the working directory while the object lives.
 class ScratchDir {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -20,17 +19,9 @@ namespace tap {
 namespace {
 
 namespace fs = std::filesystem;
+using test::files_in;
 using test::read_file;
 using test::write_file;
-
-std::vector<std::string> files_in(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 mode_t mode_of(const std::string& path)
 {

@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -20,21 +19,13 @@ namespace tap {
 namespace {
 
 namespace fs = std::filesystem;
+using test::files_in;
 using test::read_file;
 using test::write_file;
 
 constexpr uid_t nobody = 65534;
 constexpr uid_t someone = 12345;  // a user who is neither root nor nobody
 constexpr const char* kNew = "\x1b[1;37;40mnew picture\r\n";
-
-std::vector<std::string> files_in(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 struct stat stat_of(const fs::path& path)
 {

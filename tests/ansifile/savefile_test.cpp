@@ -26,6 +26,7 @@ namespace tap {
 namespace {
 
 namespace fs = std::filesystem;
+using test::files_in;
 using test::read_file;
 using test::write_file;
 
@@ -42,15 +43,6 @@ public:
     std::vector<std::string> bottom_rows;
     std::function<void(const std::string& bottom_row)> on_key;
 };
-
-std::vector<std::string> files_in(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The name field: columns 25 to 80 of row 25.
 std::string field_of(const std::string& bottom_row) { return bottom_row.substr(24); }
