@@ -7,7 +7,20 @@
 #include <iterator>
 #include <system_error>
 
+#include "iolib/pagebuf.h"
+#include "platform/console.h"
+#include "tests/support/page.h"
+
 namespace tap::test {
+
+void start_loading()
+{
+    binit(2);
+    clear_page();
+    clear_workspace();
+    con::textcolor(14);
+    con::textbackground(0);
+}
 
 std::string read_file(const std::filesystem::path& path)
 {

@@ -20,6 +20,10 @@ inline void clear_workspace()
     infname.clear();
 }
 
+// Where the loader tests start: the video page chosen and cleared, the
+// workspace empty, the console in yellow on black.
+void start_loading();
+
 // Row r holds text, every character in attr; the row ends after it.
 inline void set_row(int r, std::string_view text, int attr)
 {

@@ -11,8 +11,6 @@
 
 #include "ansifile/loadedfile.h"
 #include "ansifile/loader.h"
-#include "iolib/pagebuf.h"
-#include "platform/console.h"
 #include "tests/ansifile/ansifile_fixture.h"
 #include "tests/support/page.h"
 #include "tests/support/scripted_host.h"
@@ -37,11 +35,7 @@ class LoadedFacts : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        binit(2);
-        test::clear_page();
-        test::clear_workspace();
-        con::textcolor(14);
-        con::textbackground(0);
+        test::start_loading();
     }
     LoadedFile load(const std::string& bytes)
     {

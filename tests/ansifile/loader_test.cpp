@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "ansifile/loader.h"
-#include "iolib/pagebuf.h"
 #include "platform/console.h"
 #include "tests/ansifile/ansifile_fixture.h"
 #include "tests/support/page.h"
@@ -45,11 +44,7 @@ class Loader : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        binit(2);
-        test::clear_page();
-        test::clear_workspace();
-        con::textcolor(14);
-        con::textbackground(0);
+        test::start_loading();
     }
 
     void expect_cells(const std::vector<Cells>& cells, const std::string& what)
