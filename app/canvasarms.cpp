@@ -96,8 +96,18 @@ void clearcutnote(Editor& e)
 
 void showice(const Canvas& c) { set_bright_backgrounds(c.sauce.has_value() && c.sauce->ice()); }
 
+// True when the record is one that turning iCE colours on made, and nothing
+// else has touched.
+bool made_for_ice(const Sauce& s)
+{
+    Sauce fresh = Sauce::blank();
+    fresh.set_ice(true);
+    return s.record == fresh.record && s.comments.empty();
+}
+
 // iCE colours are a flag of the SAUCE record: turning them on gives a file
-// without one a new record, so the choice is saved with the art.
+// without one a new record, so the choice is saved with the art; turning them
+// off again takes that record away while it holds nothing else.
 void toggleice(Canvas& c)
 {
     const bool on = !(c.sauce.has_value() && c.sauce->ice());
@@ -106,7 +116,10 @@ void toggleice(Canvas& c)
             return;
         c.sauce = Sauce::blank();
     }
-    c.sauce->set_ice(on);
+    if (!on && made_for_ice(*c.sauce))
+        c.sauce.reset();
+    else
+        c.sauce->set_ice(on);
     showice(c);
 }
 

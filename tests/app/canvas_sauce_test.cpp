@@ -40,6 +40,38 @@ TEST_F(CanvasKeys, AltITogglesBrightBackgroundsAndTheSauceFlag)
     EXPECT_EQ(c.sauce->title(), "kept");
 }
 
+// A record that Alt-I made only to hold the flag goes again when the flag is
+// turned off, so looking at iCE colours leaves a file without SAUCE as it was;
+// one that holds anything else stays.
+TEST_F(CanvasKeys, AltIOnAndOffLeavesAFileWithoutARecordWithout)
+{
+    alt(keys, scan::AltI);
+    alt(keys, scan::AltI);
+    run();
+    EXPECT_FALSE(c.sauce.has_value());
+    EXPECT_FALSE(bright_backgrounds());
+
+    SetUp();
+    alt(keys, scan::AltI);
+    alt(keys, scan::AltS);
+    keys.type("Named").enter().enter().enter();
+    alt(keys, scan::AltI);
+    run();
+    ASSERT_TRUE(c.sauce.has_value());
+    EXPECT_EQ(c.sauce->title(), "Named");
+    EXPECT_FALSE(c.sauce->ice());
+
+    SetUp();
+    Sauce loaded = Sauce::blank();
+    loaded.record[90] = 42;  // a file size: a record from a file, not a new one
+    c.sauce = loaded;
+    alt(keys, scan::AltI);
+    alt(keys, scan::AltI);
+    run();
+    ASSERT_TRUE(c.sauce.has_value());
+    EXPECT_EQ(c.sauce->record, loaded.record);
+}
+
 TEST_F(CanvasKeys, AltSEditsTitleAuthorAndGroup)
 {
     std::string panel_title_row;
