@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/support/editing.h"
 #include "tests/e2e/support/session.h"
 #include "tests/e2e/support/temp_dir.h"
 
@@ -63,12 +64,6 @@ protected:
         return s;
     }
 
-    // Waits for the cursor and the status line's live column number.
-    static void wait_at(Session& s, int row, int col) {
-        s.wait_for([&] { return s.cursor() == Cursor{row, col} && s.shows(24, 14, three_digits(col)); },
-                   "the cursor at row " + std::to_string(row) + ", column " + std::to_string(col));
-    }
-
     TempDir dir_;
     std::optional<Session> session_;
 };
@@ -115,11 +110,11 @@ TEST_F(Spine, FunctionKeyBarShowsItsLabelsInBlueOnLightGrey) {
 TEST_F(Spine, OverwriteReplacesTheCharacterUnderTheCursorAndKeepsItsColours) {
     Session& s = start_editing();
     s.type("Hello");
-    wait_at(s, 1, 6);
+    wait_cursor_at(s, 1, 6);
     s.key(VTERM_KEY_HOME);
-    wait_at(s, 1, 1);
+    wait_cursor_at(s, 1, 1);
     s.type("J");
-    wait_at(s, 1, 2);
+    wait_cursor_at(s, 1, 2);
     EXPECT_EQ(s.text(1, 1, 6), "Jello ");
     EXPECT_EQ(colour_mismatches(s, 1, 1, 80, 15, 0), "");
     EXPECT_TRUE(s.shows(24, 30, " OVERWRITE "));
@@ -128,38 +123,38 @@ TEST_F(Spine, OverwriteReplacesTheCharacterUnderTheCursorAndKeepsItsColours) {
 TEST_F(Spine, InsertModeShiftsTheRowAndHoldsAcrossRows) {
     Session& s = start_editing();
     s.type("Hello");
-    wait_at(s, 1, 6);
+    wait_cursor_at(s, 1, 6);
     s.key(VTERM_KEY_HOME);
-    wait_at(s, 1, 1);
+    wait_cursor_at(s, 1, 1);
     s.key(VTERM_KEY_INS);
     s.wait_for_text(24, 30, " INSERT    ");
     s.type("J");
-    wait_at(s, 1, 2);
+    wait_cursor_at(s, 1, 2);
     EXPECT_EQ(s.text(1, 1, 7), "JHello ");
     EXPECT_EQ(colour_mismatches(s, 1, 1, 80, 15, 0), "");
 
     s.key(VTERM_KEY_DOWN);
     s.wait_for_text(24, 1, row_col(2, 2));
     s.type("ab");
-    wait_at(s, 2, 4);
+    wait_cursor_at(s, 2, 4);
     EXPECT_TRUE(s.shows(24, 30, " INSERT    "));
 
     s.key(VTERM_KEY_INS);
     s.wait_for_text(24, 30, " OVERWRITE ");
     s.key(VTERM_KEY_LEFT);
-    wait_at(s, 2, 3);
+    wait_cursor_at(s, 2, 3);
     s.type("X");
-    wait_at(s, 2, 4);
+    wait_cursor_at(s, 2, 4);
     EXPECT_EQ(s.text(2, 1, 4), " aX ");
 }
 
 TEST_F(Spine, TypedCharactersShowAsTheirCodePage437Glyphs) {
     Session& s = start_editing();
     s.type("Aé╬½");
-    wait_at(s, 1, 5);
+    wait_cursor_at(s, 1, 5);
     s.type("€");  // not in code page 437: ignored
     s.type("z");
-    wait_at(s, 1, 6);
+    wait_cursor_at(s, 1, 6);
     EXPECT_EQ(s.text(1, 1, 6), "Aé╬½z ");
 }
 
@@ -189,7 +184,7 @@ TEST_F(Spine, ColumnNumberFollowsTheCursor) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.keys(s);
-        wait_at(s, step.row, step.col);
+        wait_cursor_at(s, step.row, step.col);
         s.wait_for_text(24, 1, "Row:" + three_digits(step.row));
     }
 }
@@ -209,10 +204,10 @@ TEST_F(Spine, EnterGoesToColumnOneOfTheNextRowButStaysInRow22WithABeep) {
         Session& s = start_editing();
         if (c.to_row != VTERM_KEY_NONE) s.key(c.to_row);
         s.type("xy");
-        wait_at(s, c.from_row, 3);
+        wait_cursor_at(s, c.from_row, 3);
         s.key(VTERM_KEY_ENTER);
         s.wait_for_text(24, 1, row_col(c.to, 1));
-        wait_at(s, c.to, 1);
+        wait_cursor_at(s, c.to, 1);
         s.wait_for([&] { return s.bells() >= c.bells; }, "the beep");
         s.settle(100ms);
         EXPECT_EQ(s.bells(), c.bells);
@@ -233,7 +228,7 @@ TEST_F(Spine, EndAndCtrlWLeaveWithOneBeepAndRestoreTheTerminal) {
         SCOPED_TRACE(c.what);
         Session& s = start_editing();
         s.type("some text");
-        wait_at(s, 1, 10);
+        wait_cursor_at(s, 1, 10);
         c.leave(s);
         // A blank answer to the output-name prompt, when there is one, saves nothing.
         auto asks_for_output = [&] { return s.row_text(25).find("Output file") != std::string::npos; };
