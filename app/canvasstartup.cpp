@@ -46,7 +46,7 @@ Canvas loadcanvas(std::string& name)
 
 }  // namespace
 
-int canvasmain(int argc, char** argv)
+int canvas_startup(int argc, char** argv)
 {
     startup_settings();
     askname(argc, argv);

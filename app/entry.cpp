@@ -100,7 +100,7 @@ int main(int argc, char** argv)
         args.push_back(const_cast<char*>(name));
     args.push_back(nullptr);
     const int argn = static_cast<int>(args.size()) - 1;
-    const int status = canvas ? tap::canvasmain(argn, args.data()) : tap::startup(argn, args.data());
+    const int status = canvas ? tap::canvas_startup(argn, args.data()) : tap::startup(argn, args.data());
     tap::term::serve_emergency();  // a stop during the last save: it finished, now the stop
 
     tap::set_host(nullptr);

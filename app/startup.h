@@ -15,6 +15,6 @@ void askname(int argc, char** argv);
 int startup(int argc, char** argv);
 
 // The same in canvas mode: the whole file into a canvas, edited and saved as one.
-int canvasmain(int argc, char** argv);
+int canvas_startup(int argc, char** argv);
 
 }  // namespace tap
