@@ -17,6 +17,7 @@
 #include "tests/e2e/support/editing.h"
 #include "tests/e2e/support/files.h"
 #include "tests/e2e/support/processes.h"
+#include "tests/e2e/support/screen_image.h"
 #include "tests/e2e/support/session.h"
 #include "tests/e2e/support/temp_dir.h"
 
@@ -35,32 +36,6 @@ mode_t mode_of(const fs::path& path) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) return 0;
     return st.st_mode & 07777;
-}
-
-// Every cell of the screen with its colours, a line per row (its text, then
-// its colour runs), and the cursor: two equal images are screens no one
-// could tell apart. With seen_only, a blank's foreground (which nothing
-// shows) is left out.
-std::vector<std::string> screen_image(const Session& s, int rows = Session::kRows, bool seen_only = false) {
-    std::vector<std::string> out;
-    for (int row = 1; row <= rows; ++row) {
-        std::string line = std::to_string(row) + " |" + s.row_text(row) + "|";
-        auto colours = [&](int col) {
-            if (seen_only && s.glyph(row, col) == " ") return "-/" + std::to_string(s.bg(row, col));
-            return std::to_string(s.fg(row, col)) + "/" + std::to_string(s.bg(row, col)) + (s.blink(row, col) ? "*" : "");
-        };
-        int start = 1;
-        for (int col = 2; col <= Session::kCols + 1; ++col) {
-            if (col <= Session::kCols && colours(col) == colours(start)) continue;
-            line += " " + std::to_string(start) + "-" + std::to_string(col - 1) + " " + colours(start);
-            start = col;
-        }
-        out.push_back(line);
-    }
-    const Cursor at = s.cursor();
-    out.push_back("cursor " + std::to_string(at.row) + "," + std::to_string(at.col) +
-                  (s.cursor_visible() ? "" : " hidden"));
-    return out;
 }
 
 // The program's state letter in /proc (R, S, T for stopped, ...).

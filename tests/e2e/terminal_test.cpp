@@ -12,6 +12,7 @@
 #include "tests/e2e/support/processes.h"
 #include "tests/e2e/support/editing.h"
 #include "tests/e2e/support/files.h"
+#include "tests/e2e/support/screen_image.h"
 #include "tests/e2e/support/session.h"
 #include "tests/e2e/support/temp_dir.h"
 
@@ -21,19 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kPicture = fs::path(TAP_SOURCE_DIR) / "tests/fixtures/ansi/other_editor.ans";
-
-// Every cell's glyph and colours, and the cursor.
-std::vector<std::string> screen_image(const Session& s) {
-    std::vector<std::string> rows;
-    for (int row = 1; row <= Session::kRows; ++row) {
-        std::string r;
-        for (int col = 1; col <= Session::kCols; ++col)
-            r += s.glyph(row, col) + std::to_string(s.fg(row, col)) + "/" + std::to_string(s.bg(row, col)) + " ";
-        rows.push_back(r);
-    }
-    rows.push_back("cursor " + std::to_string(s.cursor().row) + "," + std::to_string(s.cursor().col));
-    return rows;
-}
 
 // The editor's own modes: keys byte by byte, nothing echoed, no signal or
 // flow-control keys, Enter as a carriage return.

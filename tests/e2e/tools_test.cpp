@@ -7,28 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/support/editing.h"
+#include "tests/e2e/support/screen_image.h"
 #include "tests/e2e/support/session.h"
 #include "tests/e2e/support/temp_dir.h"
 
 namespace tap::e2e {
 namespace {
-
-// Every cell as it looks, its glyph and colours (a blank shows no
-// foreground): what a screen comparison looks at.
-std::vector<std::string> screen_of(const Session& s)
-{
-    std::vector<std::string> rows;
-    for (int row = 1; row <= 25; ++row) {
-        std::string r;
-        for (int col = 1; col <= 80; ++col) {
-            const std::string glyph = s.glyph(row, col);
-            const bool blank = glyph == " " || glyph == "\u00A0";
-            r += glyph + "/" + (blank ? "-" : std::to_string(s.fg(row, col))) + "/" + std::to_string(s.bg(row, col)) + " ";
-        }
-        rows.push_back(r);
-    }
-    return rows;
-}
 
 class Tools : public testing::Test {
 protected:
@@ -95,7 +79,7 @@ TEST_F(Tools, UndoAfterAPaintShowsTheWorkspaceFromJustBeforeIt)
     wait_cursor_at(s, 1, 23);
     s.key(VTERM_KEY_HOME);
     wait_cursor_at(s, 1, 1);
-    std::vector<std::string> before = screen_of(s);
+    std::vector<std::string> before = screen_image(s, Session::kRows, true);
     before.resize(22);
     s.fkey(3);
     s.wait_for_text(24, 24, "<col>");
@@ -107,7 +91,7 @@ TEST_F(Tools, UndoAfterAPaintShowsTheWorkspaceFromJustBeforeIt)
 
     s.fkey(4);
     s.wait_for([&] { return s.bg(2, 6) == 0; }, "the colours from before the paint");
-    std::vector<std::string> after = screen_of(s);
+    std::vector<std::string> after = screen_image(s, Session::kRows, true);
     after.resize(22);
     EXPECT_EQ(after, before);
     EXPECT_TRUE(s.shows(1, 1, "typed before the paint"));
@@ -133,7 +117,7 @@ TEST_F(Tools, HelpPanelThenAKeyBringsBackTheExactScreen)
     Session& s = start_editing();
     s.type("Some text");
     wait_cursor_at(s, 1, 10);
-    const auto before = screen_of(s);
+    const auto before = screen_image(s, Session::kRows, true);
     s.fkey(1);
     s.wait_for_text(24, 5, "Press any key to continue editing...");
     EXPECT_TRUE(s.shows(2, 5, "\u2551    Cursor Movement:"));
@@ -142,7 +126,7 @@ TEST_F(Tools, HelpPanelThenAKeyBringsBackTheExactScreen)
     s.key(VTERM_KEY_DOWN);  // a key of two codes is read whole: the cursor stays
     s.wait_for([&] { return !s.shows(24, 5, "Press any key"); }, "the help panel closing");
     wait_cursor_at(s, 1, 10);
-    EXPECT_EQ(screen_of(s), before);
+    EXPECT_EQ(screen_image(s, Session::kRows, true), before);
 }
 
 TEST_F(Tools, ColourPickerShowsEachAttributeInItsColours)
