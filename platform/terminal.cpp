@@ -164,7 +164,9 @@ bool Terminal::open(std::string& error)
     {
         sig::Hold hold;
         tcsetattr(STDIN_FILENO, TCSADRAIN, &ours);
-        write_all(STDOUT_FILENO, enter + ask);
+        // The restore in ask also puts back the character sets saved with
+        // the cursor: the line-drawing set is made ready after it.
+        write_all(STDOUT_FILENO, smcup + ask + enter.substr(smcup.size()));
         sig::set_owned(true);
         sig::set_active(true);
     }

@@ -310,6 +310,7 @@ void Session::feed(std::string_view bytes) {
     high_bytes_read_ += static_cast<std::size_t>(
         std::count_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
     modes_.feed(bytes);
+    line_sets_.feed(bytes);
     recent_ += bytes;
     if (recent_.size() > kRecentBytes) recent_.erase(0, recent_.size() - kRecentBytes);
     vterm_input_write(vt_, bytes.data(), bytes.size());

@@ -24,6 +24,7 @@
 #include <termios.h>
 #include <vterm.h>
 
+#include "tests/e2e/support/line_set_log.h"
 #include "tests/e2e/support/mode_log.h"
 
 namespace tap::e2e {
@@ -127,6 +128,9 @@ public:
     int bells() const { return bells_; }
     const std::string& title() const { return title_; }
     const std::vector<std::string>& osc() const { return osc_; }  // OSC strings libvterm left alone
+    // Line drawing shown as letters because a restored cursor took the
+    // line-drawing set away (see LineSetLog).
+    int letters_for_lines() const { return line_sets_.letters_for_lines(); }
 
     // What is not as it was before the program started: the primary screen,
     // the cursor, the modes switched in the output, the pty's termios. Empty
@@ -174,6 +178,7 @@ private:
     std::string title_;
     std::vector<std::string> osc_;
     ModeLog modes_;
+    LineSetLog line_sets_;
     std::vector<char> buffer_ = std::vector<char>(65536);  // one read's worth
     std::size_t bytes_read_ = 0;
     std::size_t high_bytes_read_ = 0;
