@@ -19,22 +19,26 @@ namespace {
 void usage(std::FILE* to)
 {
     std::fputs("Usage: tapestrium [OPTION]... [FILE]\n"
-               "Edit an ANSI screen file (.ans) in the terminal. Without FILE, the name is asked for.\n"
+               "Edit an ANSI screen file (.ans) in the terminal. Without FILE, the name is\n"
+               "asked for; a name with no dot in it gets .ans.\n"
                "\n"
-               "  -c, --canvas   canvas mode: edit the whole artwork, of any height up to\n"
-               "                 9999 rows, with its SAUCE record and iCE colours\n"
+               "  -c, --canvas   canvas mode: the whole artwork, up to 9999 rows, with its\n"
+               "                 SAUCE record and iCE colours, instead of one 80x22 screen\n"
                "      --colors=16|256|rgb\n"
-               "                 colours: the terminal's own 16, the nearest of the 256-colour\n"
-               "                 palette, or the exact VGA colours (default: the most that the\n"
-               "                 terminal type and COLORTERM say the terminal shows)\n"
+               "                 show colours as the terminal's own 16, the nearest of the\n"
+               "                 256-colour palette, or the exact VGA colours in RGB (default:\n"
+               "                 the most that TERM and COLORTERM say the terminal shows)\n"
+               "      --utf8     send UTF-8 even when the locale is not UTF-8 (without it, such\n"
+               "                 a locale gets ASCII and line-drawing stand-ins)\n"
                "  -h, --help     show this help and exit\n"
                "      --version  show the version and exit\n"
-               "      --utf8     the terminal takes UTF-8 whatever the locale says (without it,\n"
-               "                 a locale that is not UTF-8 gets ASCII and line-drawing glyphs)\n"
                "  --             end of options: the next argument is the file name\n"
                "\n"
-               "F1 in the editor shows every key. The manual page (man tapestrium) describes\n"
-               "the keys, the files, the emergency save and the exit status.\n",
+               "In the editor F1 shows every key; End or ^W asks for the output name and\n"
+               "saves. Exit status: 0 when the editor ends normally (saved or not), 1 after\n"
+               "an emergency save or when memory runs out, 2 for a bad option or terminal.\n"
+               "The manual page (man tapestrium) describes the keys, saving, canvas mode,\n"
+               "the emergency save and the environment.\n",
                to);
 }
 
