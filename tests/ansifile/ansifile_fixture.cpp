@@ -48,6 +48,15 @@ std::vector<std::string> files_in(const std::filesystem::path& dir)
     return names;
 }
 
+char random_char(std::mt19937& rng)
+{
+    for (;;) {
+        const int ch = static_cast<int>(rng() % 255) + 1;
+        if (ch != '\r' && ch != '\n' && ch != 0x1A && ch != 0x1B)
+            return static_cast<char>(ch);
+    }
+}
+
 ScratchDir::ScratchDir() : previous(std::filesystem::current_path())
 {
     std::string templ = (std::filesystem::temp_directory_path() / "tap-ansifile-XXXXXX").string();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,8 +51,12 @@ inline unsigned char attr_of(int r, int c) { return static_cast<unsigned char>(c
 
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, std::string_view bytes);
-std::filesystem::path fixture(const std::string& name);
-std::vector<std::string> files_in(const std::filesystem::path& dir);  // the names in dir, sorted  // tests/fixtures/ansi/<name>
+std::filesystem::path fixture(const std::string& name);  // tests/fixtures/ansi/<name>
+std::vector<std::string> files_in(const std::filesystem::path& dir);  // the names in dir, sorted
+
+// A character 1-255 but the bytes a console does not show as glyphs (CR, LF,
+// Ctrl-Z, Esc), for randomized pictures.
+char random_char(std::mt19937& rng);
 
 // A fresh directory that is the working directory while the object lives.
 class ScratchDir {

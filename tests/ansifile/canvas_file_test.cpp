@@ -322,16 +322,6 @@ TEST(CanvasWrite, TheSauceTailFollowsWithTheCanvasHeight)
     EXPECT_EQ(back->height(), 59);
 }
 
-// Characters 1-255 except the bytes a console does not show as glyphs.
-char random_char(std::mt19937& rng)
-{
-    for (;;) {
-        const int ch = static_cast<int>(rng() % 255) + 1;
-        if (ch != '\r' && ch != '\n' && ch != 0x1A && ch != 0x1B)
-            return static_cast<char>(ch);
-    }
-}
-
 // Rows of every kind: empty, full, short, all blank, ending in blanks; runs
 // of one attribute, blink included, some on black.
 void random_canvas(Canvas& c, std::mt19937& rng)
@@ -345,7 +335,7 @@ void random_canvas(Canvas& c, std::mt19937& rng)
             if (rng() % 4 == 0)
                 attr = rng() % 3 == 0 ? static_cast<unsigned char>(rng() & 0x8F) : static_cast<unsigned char>(rng());
             const bool blank = kind == 3 || j >= len - tail || rng() % 4 == 0;
-            c.textrow(r)[j] = blank ? ' ' : random_char(rng);
+            c.textrow(r)[j] = blank ? ' ' : test::random_char(rng);
             c.attrrow(r)[j] = static_cast<char>(attr);
         }
     }

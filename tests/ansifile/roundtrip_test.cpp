@@ -42,16 +42,6 @@ Expected expected_after_load(const grid& text, const grid& attrs)
     return e;
 }
 
-// Characters 1-255 except the bytes a console does not show as glyphs.
-char random_char(std::mt19937& rng)
-{
-    for (;;) {
-        const int c = static_cast<int>(rng() % 255) + 1;
-        if (c != '\r' && c != '\n' && c != 0x1A && c != 0x1B)
-            return static_cast<char>(c);
-    }
-}
-
 void random_workspace(std::mt19937& rng)
 {
     test::clear_workspace();
@@ -66,7 +56,7 @@ void random_workspace(std::mt19937& rng)
                 attr = rng() % 3 == 0 ? static_cast<unsigned char>(rng() & 0x8F)  // black background
                                       : static_cast<unsigned char>(rng());
             const bool blank = all_blank || c >= len - tail || rng() % 4 == 0;
-            screen[r * ws_stride + c] = blank ? ' ' : random_char(rng);
+            screen[r * ws_stride + c] = blank ? ' ' : test::random_char(rng);
             colormap[r * ws_stride + c] = static_cast<char>(attr);
         }
         screen[r * ws_stride + len] = '\0';
