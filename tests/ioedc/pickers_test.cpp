@@ -43,6 +43,25 @@ protected:
         return result;
     }
 
+    // The screen and page buffer 0 as the panel waits for its key, one
+    // Enter that ends it.
+    struct WhileEdited {
+        vscreen shown{};
+        vscreen panel_page{};
+    };
+    static WhileEdited at_the_key(const std::function<void()>& panel)
+    {
+        test::ScriptedHost host;
+        host.enter();
+        WhileEdited at;
+        host.before_read = [&](int) {
+            at.shown = videopage();
+            at.panel_page = *sbuff[0];
+        };
+        panel();
+        return at;
+    }
+
     vscreen before{};
 };
 
@@ -100,15 +119,7 @@ TEST_F(Panels, ColorEntries)
 
 TEST_F(Panels, SpecialCharacterPanelWhileTheFieldIsEdited)
 {
-    test::ScriptedHost host;
-    host.enter();
-    vscreen shown{};
-    vscreen panel_page{};
-    host.before_read = [&](int) {
-        shown = videopage();
-        panel_page = *sbuff[0];
-    };
-    get_specchar();
+    const auto [shown, panel_page] = at_the_key([] { get_specchar(); });
 
     const vscreen want = test::with_panel(before, test::specchar_text());
     EXPECT_EQ(test::first_difference(panel_page, want), "") << "page buffer 0";
@@ -140,15 +151,7 @@ TEST_F(Panels, SpecialCharacterTableShowsItsCodes)
 
 TEST_F(Panels, ColorPanelAndGridWhileTheFieldIsEdited)
 {
-    test::ScriptedHost host;
-    host.enter();
-    vscreen shown{};
-    vscreen panel_page{};
-    host.before_read = [&](int) {
-        shown = videopage();
-        panel_page = *sbuff[0];
-    };
-    get_color();
+    const auto [shown, panel_page] = at_the_key([] { get_color(); });
 
     const vscreen want = test::with_panel(before, test::color_text());
     EXPECT_EQ(test::first_difference(panel_page, want), "") << "page buffer 0 holds the panel without the grid";
@@ -165,11 +168,7 @@ TEST_F(Panels, ColorPanelAndGridWhileTheFieldIsEdited)
 
 TEST_F(Panels, ColorGridCellShowsItsAttribute)
 {
-    test::ScriptedHost host;
-    host.enter();
-    vscreen shown{};
-    host.before_read = [&](int) { shown = videopage(); };
-    get_color();
+    const vscreen shown = at_the_key([] { get_color(); }).shown;
     for (const int attr : {0x00, 0x07, 0x1F, 0x4E, 0x70, 0x7F}) {
         const auto at = static_cast<size_t>(cell_offset(9 + 2 * (attr % 16), 5 + attr / 16));
         EXPECT_EQ(shown[at], 'x') << std::hex << attr;
