@@ -54,7 +54,9 @@ void ctrim(grid& text, const grid& attrs, int i)
     text[at + static_cast<size_t>(trimmed_length(text.data() + at, attrs.data() + at))] = '\0';
 }
 
-int saved_row_count(const grid& text, const grid& attrs) { return last_row(text.data(), attrs.data(), saved_rows) + 1; }
+int saved_row_count(const grid& text, const grid& attrs) { return saved_row_count(text.data(), attrs.data(), saved_rows); }
+
+int saved_row_count(const char* text, const char* attrs, int rows) { return last_row(text, attrs, rows) + 1; }
 
 std::string ansi_image(const grid& text, const grid& attrs)
 {

@@ -35,6 +35,8 @@ std::string ansi_image(const char* text, const char* attrs, int rows, bool blink
 // How many rows that file holds: up to the last of rows 0-21 not empty
 // once trimmed, 0 when all are.
 int saved_row_count(const grid& text, const grid& attrs);
+// The same for rows 0..rows-1 of grids in the workspace's row layout.
+int saved_row_count(const char* text, const char* attrs, int rows);
 std::string ansi_image();  // of screen and colormap
 
 }  // namespace tap

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "ansifile/encoder.h"
 #include "ansifile/filename.h"
 #include "ansifile/loadedfile.h"
 #include "ansifile/sauce.h"
@@ -19,14 +20,7 @@ int rows_kept(const Canvas& c)
 {
     if (c.sauce.has_value())
         return c.rows;
-    for (int r = c.rows - 1; r >= 0; --r) {
-        const char* t = c.text.data() + static_cast<size_t>(r) * ws_stride;
-        const char* a = c.attrs.data() + static_cast<size_t>(r) * ws_stride;
-        for (int col = 0; col < ws_stride - 1 && t[col] != '\0'; ++col)
-            if (t[col] != ' ' || (a[col] & 0x70) != 0)
-                return r + 1;
-    }
-    return 0;
+    return saved_row_count(c.text.data(), c.attrs.data(), c.rows);
 }
 
 namespace {
