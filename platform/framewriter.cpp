@@ -511,13 +511,16 @@ FrameWriter::Pos FrameWriter::write_run(const Run& run, int& pen, std::string& o
         }
         glyph(c, line_drawing, out);
         ++col;
-        // The same glyph on: repeated, where that is shorter. Not up to the
-        // last two columns, where terminals differ about the margin (libvterm
-        // takes a repeat that ends next to it as reaching it).
+        // The same glyph on: repeated, where that is shorter. Only a glyph
+        // of one printable ASCII byte outside the line-drawing set: terminals
+        // and multiplexers differ about repeating anything else (some drop
+        // the repeat after a UTF-8 glyph). Not up to the last two columns,
+        // where terminals differ about the margin (libvterm takes a repeat
+        // that ends next to it as reaching it).
         int same = col;
         while (same < std::min(run.end, cols_ - 2) && (want(run.row, same) & 0xFF) == (c & 0xFF) && shows(pen, want(run.row, same)))
             ++same;
-        if (same - col > 1 && codes_.rep) {
+        if (same - col > 1 && codes_.rep && repeatable(c)) {
             const std::string& again = cached(rep_, same - col, codes_.rep);
             if (!again.empty() && static_cast<int>(again.size()) < glyph_size(c) * (same - col)) {
                 out += again;
@@ -528,6 +531,14 @@ FrameWriter::Pos FrameWriter::write_run(const Run& run, int& pen, std::string& o
     if (line_drawing != 0)
         out += codes_.rmacs;
     return after;
+}
+
+// Whether a terminal's repeat may follow the glyph: one printable ASCII
+// byte, sent outside the line-drawing set.
+bool FrameWriter::repeatable(Cell c) const
+{
+    const Glyph& g = glyphs_[c & 0xFF];
+    return g.bytes.size() == 1 && g.bytes[0] >= 0x20 && g.bytes[0] <= 0x7E && !g.line_drawing;
 }
 
 // A cell's glyph, switching into or out of the line-drawing set first where

@@ -13,9 +13,11 @@
 //   moved on the terminal too, inside a scroll region, instead of rewritten.
 // - The changed cells of a row go as runs. A gap of unchanged cells is
 //   written over when that is cheaper than jumping it; a stretch of blanks is
-//   erased when that is shorter, and a glyph written several times over goes
-//   once and then repeated; and a row of scattered glyphs on one blank
-//   colour is erased whole first and then only its glyphs written.
+//   erased when that is shorter, and a printable ASCII character written
+//   several times over goes once and then repeated (never a UTF-8 or
+//   line-drawing glyph, whose repeat terminals differ about); and a row of
+//   scattered glyphs on one blank colour is erased whole first and then only
+//   its glyphs written.
 // - Colours are sent only where they differ from what the terminal has (the
 //   foreground alone, the background alone).
 // - The runs go in the order that costs the fewest bytes, counting every
@@ -135,6 +137,7 @@ private:
     static int face_of(Cell c) { return static_cast<int>(c >> 8); }
     bool blank(Cell c) const { return blank_glyph_[c & 0xFF]; }
     int glyph_size(Cell c) const { return static_cast<int>(glyphs_[c & 0xFF].bytes.size()); }
+    bool repeatable(Cell c) const;
     void glyph(Cell c, int& line_drawing, std::string& out);
 
     // Colours.

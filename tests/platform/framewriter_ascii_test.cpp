@@ -98,6 +98,44 @@ char32_t line_drawing_shown(char c)
     }
 }
 
+// A run of one glyph on a terminal without UTF-8: a line or shade glyph goes
+// out whole in the line-drawing set, never repeated there; an ASCII stand-in
+// goes once and then repeated.
+TEST(FrameWriterAscii, OnlyStandInsOutsideTheLineDrawingSetAreRepeated)
+{
+    struct Case {
+        unsigned char byte;
+        std::string bytes;
+    };
+    const std::string in = "\033(0", out = "\033(B";
+    const Case cases[] = {
+        {0xCD, in + std::string(12, 'q') + out},  // ═
+        {0xB1, in + std::string(12, 'a') + out},  // ▒
+        {0xDB, "#" + csi("11b")},                 // █, a stand-in
+        {'x', "x" + csi("11b")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("byte " + std::to_string(c.byte));
+        const Glyphs glyphs = ascii_glyphs(xterm_acsc);
+        FrameWriter writer(xterm_codes(), ColorDepth::colors256, glyphs);
+        Terminal term(page_rows, page_cols, false);
+        vscreen page = blank_page(0x07);
+        std::string bytes;
+        writer.write({page, 1, 1}, bytes);
+        term.feed(bytes);
+        put(page, 1, 1, std::string(12, static_cast<char>(c.byte)), 0x07);
+        bytes.clear();
+        writer.write({page, 13, 1}, bytes);
+        term.feed(bytes);
+        EXPECT_EQ(bytes, c.bytes);
+        EXPECT_EQ(repeats_in(bytes).doubtful, "");
+        const Glyph& g = glyphs[c.byte];
+        for (int col = 0; col < 12; ++col)
+            EXPECT_EQ(term.at(0, col).glyph, g.line_drawing ? line_drawing_shown(g.bytes[0]) : static_cast<char32_t>(g.bytes[0]))
+                << "column " << col + 1;
+    }
+}
+
 // Random pages of all 256 bytes in changing colours (so colour resets fall
 // inside runs of line glyphs): nothing from 0x80 up is ever sent, and the
 // 8-bit terminal shows each cell's stand-in or line glyph.
@@ -124,6 +162,7 @@ TEST(FrameWriterAscii, RandomFramesSendNoHighByteAndShowTheirGlyphs)
         writer.write({page, 1 + rnd(page_cols), 1 + rnd(page_rows)}, out);
         for (const char b : out)
             ASSERT_LT(static_cast<unsigned char>(b), 0x80) << "frame " << frame;
+        ASSERT_EQ(repeats_in(out).doubtful, "") << "frame " << frame;
         term.feed(out);
         for (int r = 0; r < page_rows; ++r)
             for (int c = 0; c < page_cols; ++c) {

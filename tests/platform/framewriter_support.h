@@ -108,6 +108,54 @@ inline void type_letter(vscreen& p, int col)
     put(p, 14, 24, number, 0x1F);
 }
 
+// The repeats (CSI Ps b) in a stream of bytes, and those among them whose
+// glyph is not one printable ASCII byte outside the line-drawing set: the
+// repeats that terminals and multiplexers differ about (tmux drops one after
+// a UTF-8 glyph).
+struct Repeats {
+    int all = 0;
+    std::string doubtful;  // each described, with its place in the bytes
+};
+
+inline Repeats repeats_in(std::string_view bytes)
+{
+    Repeats r;
+    int last = -1;  // the last glyph's byte; 0x100: a UTF-8 glyph; -1: none yet
+    bool last_drawn = false, drawing = false;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b == 0x1B && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+            size_t end = i + 2;
+            while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7E))
+                ++end;
+            if (end < bytes.size() && bytes[end] == 'b') {
+                ++r.all;
+                if (last < 0x20 || last > 0x7E || last_drawn)
+                    r.doubtful += "repeat at byte " + std::to_string(i) + " after "
+                                  + (last == 0x100 ? std::string("a UTF-8 glyph")
+                                     : last < 0 ? std::string("nothing")
+                                                : "byte " + std::to_string(last) + (last_drawn ? " in line drawing" : ""))
+                                  + "\n";
+            }
+            i = end;
+        } else if (b == 0x1B && i + 2 < bytes.size() && bytes[i + 1] == '(') {
+            drawing = bytes[i + 2] == '0';
+            i += 2;
+        } else if (b == 0x1B) {
+            ++i;
+        } else if (b >= 0x80) {
+            while (i + 1 < bytes.size() && (static_cast<unsigned char>(bytes[i + 1]) & 0xC0) == 0x80)
+                ++i;
+            last = 0x100;
+            last_drawn = false;
+        } else if (b >= 0x20 && b != 0x7F) {
+            last = b;
+            last_drawn = drawing;
+        }
+    }
+    return r;
+}
+
 // What a terminal cell shows: its glyph and look.
 struct Shown {
     char32_t glyph = ' ';

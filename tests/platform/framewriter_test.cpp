@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -440,6 +442,7 @@ TEST(FrameWriter, RandomFramesShowExactlyOnATerminalEmulator)
             const std::string bytes = rig.show(f);
             const std::string wrong = rig.mismatches(f, v.last_cell_scrolls);
             ASSERT_EQ(wrong, "") << "frame " << frame << ": " << visible(bytes);
+            ASSERT_EQ(repeats_in(bytes).doubtful, "") << "frame " << frame << ": " << visible(bytes);
         }
     }
 }
@@ -618,9 +621,10 @@ TEST(FrameWriterErase, ScatteredGlyphsGoOverAnErasedRow)
 namespace tap::test {
 namespace {
 
-// A glyph written several times over goes once, then repeated, where the
-// terminal repeats and that is shorter; never up to the last two columns.
-TEST(FrameWriterRepeat, AGlyphOverAndOverGoesOnceAndRepeated)
+// A printable ASCII character written several times over goes once, then
+// repeated, where the terminal repeats and that is shorter; never a UTF-8
+// glyph (box, shade), and never up to the last two columns.
+TEST(FrameWriterRepeat, AnAsciiCharacterOverAndOverGoesOnceAndRepeated)
 {
     struct Case {
         const char* name;
@@ -628,14 +632,24 @@ TEST(FrameWriterRepeat, AGlyphOverAndOverGoesOnceAndRepeated)
         std::string text;
         std::string bytes;  // to write it, the cursor at 1,5 before and after
     };
-    const std::string shade = "\xE2\x96\x93";  // 0xB2 in UTF-8
+    const std::string shade = "\xE2\x96\x93";   // 0xB2 in UTF-8
+    const std::string double_line = "\xE2\x95\x90";  // 0xCD
+    auto times = [](int n, const std::string& s) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
     const std::vector<Case> cases = {
-        {"five shades", 1, std::string(5, '\xB2'), shade + csi("4b") + "\r"},
+        {"five shades are written out", 1, std::string(5, '\xB2'), times(5, shade) + "\r"},
+        {"twelve double lines are written out", 1, std::string(12, '\xCD'), times(12, double_line) + "\r"},
         {"two letters are written", 1, "qq", "qq\r"},
         {"four letters are written", 1, "qqqq", "qqqq\r"},
         {"six letters repeated", 1, "qqqqqq", "q" + csi("5b") + "\r"},
-        {"up to the margin: the last two written", 70, std::string(11, '\xB2'),
-         "\0337" + csi("70G") + shade + csi("8b") + shade + shade + "\0338"},
+        {"letters after shades repeated, the shades not", 1, std::string(6, '\xB2') + "xxxxxxxx",
+         times(6, shade) + "x" + csi("7b") + "\r"},
+        {"up to the margin: the last two written", 70, std::string(11, 'x'),
+         "\0337" + csi("70G") + "x" + csi("8b") + "xx" + "\0338"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -649,6 +663,42 @@ TEST(FrameWriterRepeat, AGlyphOverAndOverGoesOnceAndRepeated)
         const Frame f{page, 1, 5};
         EXPECT_EQ(visible(rig.show(f)), visible(c.bytes));
         EXPECT_EQ(rig.mismatches(f), "");
+    }
+}
+
+// Art of runs of shade, block, box glyphs and letters in changing colours,
+// repainted and changed: every repeat sent follows an ASCII character, the
+// letters' runs are repeated, and the terminal shows every frame.
+TEST(FrameWriterRepeat, InArtOnlyAsciiCharactersAreRepeated)
+{
+    const unsigned char art[] = {0xB0, 0xB1, 0xB2, 0xDB, 0xDC, 0xDF, 0xC4, 0xCD, 0xBA, 0xC9, 'x', 'Q', '#'};
+    const unsigned char attrs[] = {0x07, 0x0F, 0x1F, 0x4E, 0x8C, 0x5A};
+    std::uint32_t seed = 777;
+    auto rnd = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    for (const ColorDepth depth : {ColorDepth::colors256, ColorDepth::mono}) {
+        SCOPED_TRACE("depth " + std::to_string(static_cast<int>(depth)));
+        Rig rig(depth);
+        vscreen page = editing_page();
+        int repeats = 0;
+        for (int frame = 0; frame < 40; ++frame) {
+            for (int y = frame == 0 ? 1 : 1 + rnd(22), last = frame == 0 ? 22 : y; y <= last; ++y) {
+                for (int x = 1; x <= page_cols;) {
+                    const int n = std::min(1 + rnd(14), page_cols + 1 - x);
+                    put(page, x, y, std::string(static_cast<size_t>(n), static_cast<char>(art[rnd(13)])), attrs[rnd(6)]);
+                    x += n;
+                }
+            }
+            const Frame f{page, 1 + rnd(page_cols), 1 + rnd(22)};
+            const std::string bytes = rig.show(f);
+            const Repeats r = repeats_in(bytes);
+            repeats += r.all;
+            ASSERT_EQ(r.doubtful, "") << "frame " << frame << ": " << visible(bytes);
+            ASSERT_EQ(rig.mismatches(f), "") << "frame " << frame << ": " << visible(bytes);
+        }
+        EXPECT_GT(repeats, 40);
     }
 }
 
