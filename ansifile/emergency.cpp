@@ -124,20 +124,6 @@ std::vector<std::string> fallback_bases()
     return bases;
 }
 
-// Nothing would be written but the first colour: no row has a character
-// once its blanks on black are dropped (a new workspace, or the prompt for
-// the input name).
-bool nothing_to_keep()
-{
-    grid trimmed = screen;
-    for (int i = 0; i < saved_rows; ++i) {
-        ctrim(trimmed, colormap, i);
-        if (trimmed[i * ws_stride] != '\0')
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string emergency_name(std::string_view infname, int n) { return numbered_name(base_of(infname), n); }
@@ -154,7 +140,10 @@ bool write_new_file(const std::string& path, std::string_view bytes, std::string
 
 EmergencySave emergency_save(std::string_view infname)
 {
-    if (nothing_to_keep())
+    // Nothing would be written but the first colour: no row has a character
+    // once its blanks on black are dropped (a new workspace, or the prompt
+    // for the input name).
+    if (saved_row_count(screen, colormap) == 0)
         return {false, "", "the workspace is empty"};
     return emergency_save_image(infname, ansi_image());
 }
