@@ -1,31 +1,18 @@
 // Keys through a real terminal of other types than xterm, sent as those
 // terminals' descriptions say, and glyphs typed in UTF-8: what the user sees,
 // read back by libvterm.
-#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "tests/e2e/support/editing.h"
+#include "tests/e2e/support/editing_test.h"
 #include "tests/e2e/support/session.h"
-#include "tests/e2e/support/temp_dir.h"
 
 namespace tap::e2e {
 namespace {
 
-class Keys : public testing::Test {
-protected:
-    Session& start_editing(const std::string& term = "xterm-256color")
-    {
-        session_.emplace(Launch{TAP_BINARY, {}, dir_.path(), {{"TERM", term}}});
-        Session& s = *session_;
-        start_empty(s);
-        return s;
-    }
-
-    TempDir dir_;
-    std::optional<Session> session_;
-};
+class Keys : public EditingTest {};
 
 TEST_F(Keys, Vt100FunctionKeysFiveToTenAreFunctionKeysNotDigits)
 {

@@ -1,14 +1,13 @@
 // The pickers and the help panel through a real terminal, read back by
 // libvterm: every row of text where it stands, in blue on light grey.
-#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
 #include "tests/e2e/support/editing.h"
+#include "tests/e2e/support/editing_test.h"
 #include "tests/e2e/support/session.h"
-#include "tests/e2e/support/temp_dir.h"
 #include "tests/support/panel_lines.h"
 
 namespace tap::e2e {
@@ -60,19 +59,7 @@ void expect_panel(const Session& s, const PanelLines& lines, const Field& field 
     }
 }
 
-class Panels : public testing::Test {
-protected:
-    Session& start_editing()
-    {
-        session_.emplace(Launch{TAP_BINARY, {}, dir_.path()});
-        Session& s = *session_;
-        start_empty(s);
-        return s;
-    }
-
-    TempDir dir_;
-    std::optional<Session> session_;
-};
+class Panels : public EditingTest {};
 
 TEST_F(Panels, BoxSetPicker)
 {

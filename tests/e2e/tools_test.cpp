@@ -1,29 +1,20 @@
 // Drawing tools, pickers and the help panel through a real terminal, read
 // back by libvterm: what the user sees after each command.
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/e2e/support/editing.h"
+#include "tests/e2e/support/editing_test.h"
 #include "tests/e2e/support/screen_image.h"
 #include "tests/e2e/support/session.h"
-#include "tests/e2e/support/temp_dir.h"
 
 namespace tap::e2e {
 namespace {
 
-class Tools : public testing::Test {
+class Tools : public EditingTest {
 protected:
-    Session& start_editing()
-    {
-        session_.emplace(Launch{TAP_BINARY, {}, dir_.path()});
-        Session& s = *session_;
-        start_empty(s);
-        return s;
-    }
-
     // Presses a key n times and waits for the cursor where that leaves it.
     static void move(Session& s, VTermKey key, int n, int row, int col)
     {
@@ -31,9 +22,6 @@ protected:
             s.key(key);
         wait_cursor_at(s, row, col);
     }
-
-    TempDir dir_;
-    std::optional<Session> session_;
 };
 
 TEST_F(Tools, BoxShowsInItsCellsColoursAndUndoTakesItBack)
