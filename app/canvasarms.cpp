@@ -1,7 +1,6 @@
 #include "app/canvasarms.h"
 
 #include <algorithm>
-
 #include <string>
 #include <string_view>
 
@@ -96,6 +95,8 @@ void clearcutnote(Editor& e)
 
 void showice(const Canvas& c) { set_bright_backgrounds(c.sauce.has_value() && c.sauce->ice()); }
 
+namespace {
+
 // True when the record is one that turning iCE colours on made, and nothing
 // else has touched.
 bool made_for_ice(const Sauce& s)
@@ -122,6 +123,8 @@ void toggleice(Canvas& c)
         c.sauce->set_ice(on);
     showice(c);
 }
+
+}  // namespace
 
 void canvasarm(Editor& e, int retcd)
 {
