@@ -119,8 +119,10 @@ long long mode_offset(int x, int y)
     return ((static_cast<long long>(y) - 1) * columns() + (static_cast<long long>(x) - 1)) * 2;
 }
 
+namespace {
 // The frame the host shows while the program waits.
 ScreenFrame frame() { return {videopage(), console.x, console.y, border_color(), bright_backgrounds()}; }
+}  // namespace
 
 void bell() { host().bell(); }
 void breakcheck() { host().breakcheck(); }
