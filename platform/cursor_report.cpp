@@ -36,8 +36,10 @@ std::optional<CursorReport> take_cursor_report(std::string& bytes)
 
 size_t cursor_report_start(const std::string& bytes)
 {
+    if (!bytes.empty() && bytes.back() == '\033')
+        return 1;
     const size_t start = bytes.rfind("\033[");
-    if (start == std::string::npos || start + 2 == bytes.size())
+    if (start == std::string::npos)
         return 0;
     bool semicolon = false;
     for (size_t at = start + 2; at < bytes.size(); ++at) {
@@ -48,6 +50,26 @@ size_t cursor_report_start(const std::string& bytes)
             return 0;
     }
     return bytes.size() - start;
+}
+
+std::optional<CursorReport> CursorReportReader::take(std::string& bytes)
+{
+    bytes.insert(0, held_);
+    held_.clear();
+    const std::optional<CursorReport> report = take_cursor_report(bytes);
+    if (!report) {
+        held_ = bytes.substr(bytes.size() - cursor_report_start(bytes));
+        bytes.resize(bytes.size() - held_.size());
+    }
+    return report;
+}
+
+std::string CursorReportReader::release()
+{
+    std::string keys;
+    if (holds_keys())
+        keys.swap(held_);
+    return keys;
 }
 
 }  // namespace tap

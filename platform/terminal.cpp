@@ -107,7 +107,7 @@ private:
     termios ours{};
     bool enter_saves = false;      // entering the alternate screen saves the cursor
     bool awaiting_report = false;  // the cursor report is taken out of the keys
-    std::string report_start;      // its first bytes, when a read cut it short
+    CursorReportReader report_reader;
     bool report_counts = true;     // it says where the shell's cursor is
     int rows = page_rows, cols = page_cols;
 };
@@ -206,7 +206,8 @@ int Terminal::readkey()
         }
         if (lost && in_emergency)
             std::exit(1);  // no keys will ever come
-        wait_input(decoder.pending() ? escape_delay_ms : -1);
+        const bool partial = decoder.pending() || (awaiting_report && report_reader.holds_keys());
+        wait_input(partial ? escape_delay_ms : -1);
     }
 }
 
@@ -235,6 +236,7 @@ void Terminal::wait_input(int timeout_ms)
         return;  // a signal: its flag is looked at next
     if (r == 0) {
         decoded.clear();
+        decoder.feed(report_reader.release(), decoded);  // an Esc held as a report's start
         decoder.timeout(decoded);
         take_keys();
         return;
@@ -267,15 +269,9 @@ void Terminal::read_input()
 // may save and restore the cursor itself.
 void Terminal::take_report(std::string& bytes)
 {
-    bytes.insert(0, report_start);
-    report_start.clear();
-    const std::optional<CursorReport> at = take_cursor_report(bytes);
-    if (!at) {
-        // Cut short by the read: the rest comes with the next one.
-        report_start = bytes.substr(bytes.size() - cursor_report_start(bytes));
-        bytes.resize(bytes.size() - report_start.size());
+    const std::optional<CursorReport> at = report_reader.take(bytes);
+    if (!at)
         return;
-    }
     awaiting_report = false;
     if (!report_counts)
         return;

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tap {
 namespace {
@@ -43,11 +44,50 @@ TEST(CursorReport, AReportCutShortByTheReadIsKeptForTheNext)
     };
     const Case cases[] = {
         {"ab\033[12", 4},  {"\033[12;", 5},  {"\033[12;4", 6}, {"x\033[1", 3},
-        {"\033[", 0},      {"\033", 0},      {"\033[A", 0},    {"\033[12;4R", 0},
+        {"\033[", 2},      {"a\033", 1},     {"\033[A", 0},    {"\033[12;4R", 0},
         {"\033[;", 0},     {"\033[1;;", 0},  {"abc", 0},        {"\033[1234567890123", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(cursor_report_start(c.bytes), c.start) << c.bytes.substr(1);
+}
+
+// Reads as they come, a "|" marking the escape delay running out with
+// nothing more read: what the keys get of each, and the report.
+TEST(CursorReport, TheReaderJoinsCutReportsAndLetsEscAloneGoOnToTheKeys)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> reads;
+        std::string keys;
+        std::optional<CursorReport> report;
+    };
+    const Case cases[] = {
+        {"whole among keys", {"ab\033[1;1Rc"}, "abc", CursorReport{1, 1}},
+        {"cut after ESC", {"ab\033", "[1;1Rc"}, "abc", CursorReport{1, 1}},
+        {"cut after ESC [", {"ab\033[", "1;1Rc"}, "abc", CursorReport{1, 1}},
+        {"cut in its digits", {"\033[1", "2;", "3Rd"}, "d", CursorReport{12, 3}},
+        {"cut in its digits, later", {"\033[12", "|", ";3R"}, "", CursorReport{12, 3}},
+        {"Esc alone", {"\033", "|", "x"}, "\033x", std::nullopt},
+        {"Alt+[ alone", {"\033[", "|"}, "\033[", std::nullopt},
+        {"Esc then a key", {"\033", "OP"}, "\033OP", std::nullopt},
+        {"a key, no report", {"\033[1", "5~"}, "\033[15~", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        CursorReportReader reader;
+        std::string keys;
+        std::optional<CursorReport> report;
+        for (std::string bytes : c.reads) {
+            if (bytes == "|") {
+                keys += reader.release();
+                continue;
+            }
+            if (const std::optional<CursorReport> r = reader.take(bytes))
+                report = r;
+            keys += bytes;
+        }
+        EXPECT_EQ(keys, c.keys) << c.name;
+        EXPECT_EQ(report, c.report) << c.name;
+    }
 }
 
 }  // namespace

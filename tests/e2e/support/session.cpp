@@ -136,6 +136,7 @@ Session::Session(const Launch& launch) {
     vt_ = vterm_new(kRows, kCols);
     if (vt_ == nullptr) throw std::runtime_error("vterm_new failed");
     vterm_set_utf8(vt_, launch.utf8 ? 1 : 0);
+    answers_ = launch.answers;
     vterm_output_set_callback(vt_, &Session::on_output, this);
     state_ = vterm_obtain_state(vt_);
     screen_ = vterm_obtain_screen(vt_);
@@ -276,7 +277,9 @@ void Session::write_all(std::string_view bytes) {
 }
 
 void Session::on_output(const char* bytes, std::size_t length, void* self) {
-    static_cast<Session*>(self)->write_all(std::string_view(bytes, length));
+    auto* s = static_cast<Session*>(self);
+    if (s->feeding_ && !s->answers_) return;
+    s->write_all(std::string_view(bytes, length));
 }
 
 // ---- output
@@ -313,7 +316,9 @@ void Session::feed(std::string_view bytes) {
     line_sets_.feed(bytes);
     recent_ += bytes;
     if (recent_.size() > kRecentBytes) recent_.erase(0, recent_.size() - kRecentBytes);
+    feeding_ = true;
     vterm_input_write(vt_, bytes.data(), bytes.size());
+    feeding_ = false;
 }
 
 void Session::wait_for(const std::function<bool()>& ready, std::string_view what,

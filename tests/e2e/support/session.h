@@ -44,6 +44,9 @@ struct Launch {
     // The terminal reads UTF-8; off, it is an 8-bit terminal where the bytes
     // 0x80-0x9F are C1 controls.
     bool utf8 = true;
+    // The terminal answers the program's queries (where the cursor is, ...);
+    // off, it never does, and a test sends the answers itself with send().
+    bool answers = true;
 };
 
 // Thrown when a wait runs out of time or the program ends first; the message
@@ -171,6 +174,8 @@ private:
     int status_ = 0;
     termios termios_before_{};
 
+    bool answers_ = true;
+    bool feeding_ = false;  // libvterm is reading the program's output: what it writes back is an answer
     bool altscreen_ = false;
     bool cursor_visible_ = true;
     int mouse_ = 0;
