@@ -46,6 +46,7 @@ check() {
             need libvterm-dev has_pc vterm
             need ncurses-term infocmp kitty  # terminal types the key tests read
             need groff-base has groff        # renders the manual page in its test
+            need tmux has tmux               # the multiplexer the editor is shown inside
             need clang has clang++
             need libclang-rt-dev fuzzer_runtime
             ;;
