@@ -11,6 +11,7 @@
 #include "iolib/settings.h"
 #include "platform/cp437.h"
 #include "platform/textpage.h"
+#include "tests/support/page.h"
 #include "tests/support/panel_lines.h"
 
 namespace tap::test {
@@ -112,15 +113,6 @@ inline vscreen with_panel(vscreen page, const Panel& panel)
     for (size_t r = 0; r < panel.rows.size(); ++r)
         for (size_t k = 0; k < panel.rows[r].size(); ++k)
             put_cell(page, panel.column + static_cast<int>(k), panel.top + static_cast<int>(r), panel.rows[r][k], 0x71);
-    return page;
-}
-
-inline vscreen blank_page(int attr)
-{
-    vscreen page{};
-    for (int y = 1; y <= page_rows; ++y)
-        for (int x = 1; x <= page_cols; ++x)
-            put_cell(page, x, y, ' ', attr);
     return page;
 }
 

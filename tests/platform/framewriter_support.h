@@ -14,6 +14,7 @@
 #include "platform/framewriter.h"
 #include "platform/palette.h"
 #include "platform/textpage.h"
+#include "tests/support/page.h"
 
 namespace tap::test {
 
@@ -67,17 +68,7 @@ inline TermCodes xterm_codes()
     return c;
 }
 
-// A page of blanks in attr; text written into it at column x, row y (from 1).
-inline vscreen blank_page(unsigned char attr)
-{
-    vscreen p{};
-    for (int i = 0; i < page_bytes; i += 2) {
-        p[i] = ' ';
-        p[i + 1] = attr;
-    }
-    return p;
-}
-
+// Text written into a page at column x, row y (from 1).
 inline void put(vscreen& p, int x, int y, std::string_view text, unsigned char attr)
 {
     for (const char ch : text) {

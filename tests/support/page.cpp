@@ -42,4 +42,14 @@ std::string page_dump()
     return out;
 }
 
+vscreen blank_page(unsigned char attr)
+{
+    vscreen p{};
+    for (int i = 0; i < page_bytes; i += 2) {
+        p[i] = ' ';
+        p[i + 1] = attr;
+    }
+    return p;
+}
+
 }  // namespace tap::test
