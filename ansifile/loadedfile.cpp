@@ -12,6 +12,14 @@ bool same_file(const std::string& path, const LoadedFile& f)
     return f.known && stat(path.c_str(), &st) == 0 && st.st_dev == f.dev && st.st_ino == f.ino;
 }
 
+bool other_file_at(const std::string& path, const LoadedFile& f)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && !same_file(path, f);
+}
+
+std::string other_file_question() { return " exists and is not the file loaded. Replace it (Y/N)?"; }
+
 std::string replace_question(const LoadedFile& f, int rows_saved)
 {
     std::string lost;

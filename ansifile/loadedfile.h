@@ -25,6 +25,13 @@ extern LoadedFile loadedfile;
 // True when path (links followed) is that file.
 bool same_file(const std::string& path, const LoadedFile& f);
 
+// True when something is at path (a link counts, even one that leads
+// nowhere) and it is not that file.
+bool other_file_at(const std::string& path, const LoadedFile& f);
+
+// The words after a name that is another file than the one loaded.
+std::string other_file_question();
+
 // The question asked before rows_saved rows are saved over the file, the
 // words after its name: " has 59 rows; 22 will be saved. Replace it (Y/N)?".
 std::string replace_question(const LoadedFile& f, int rows_saved);

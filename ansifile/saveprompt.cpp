@@ -88,12 +88,12 @@ int wait_for_key()
     return key;
 }
 
-// Asks on row 25 before the loaded file is replaced by an image that lacks
-// some of it; Y (or y) agrees.
-bool may_replace(const std::string& name, const LoadedFile& source, int rows)
+// Asks on row 25 before name is replaced, question being the words after
+// the name; Y (or y) agrees.
+bool may_replace(const std::string& name, const std::string& question)
 {
     clear_bottom_row();
-    show_about("", name, replace_question(source, rows));
+    show_about("", name, question);
     const int key = wait_for_key();
     return key == 'Y' || key == 'y';
 }
@@ -106,6 +106,17 @@ void edit_name(std::string& field, int& col)
     field.resize(len + 1, '\0');
     getstring(name_field_x, name_field_y, &col, field.data(), static_cast<int>(len), name_field_columns);
     field.resize(std::char_traits<char>::length(field.data()));
+}
+
+// Asks before replacing name: the loaded file when the image lacks some of
+// it; another existing file when the name is the one offered, untouched (the
+// loader and the save add ".ans" by different rules, so the default of a
+// file that was not found may be another file that is there).
+bool may_save(const std::string& name, const std::string& path, bool untouched, const LoadedFile& source, int rows)
+{
+    if (same_file(path, source))
+        return !source.dropped_something() || may_replace(name, replace_question(source, rows));
+    return !untouched || !other_file_at(path, source) || may_replace(name, other_file_question());
 }
 
 }  // namespace
@@ -128,25 +139,28 @@ std::string closing_line(const SaveOutcome& outcome)
            (outcome.bytes == 1 ? " byte)" : " bytes)");
 }
 
-// A failed save, or a No to the question, asks again with the name in the
+// A failed save, or a No to a question, asks again with the name in the
 // field, so the work is never thrown away by accident; only a blank name
 // leaves without saving.
 SaveOutcome save_prompt(std::string_view default_name, std::string_view image, int rows, const LoadedFile& source)
 {
     int col = 0;
     std::string field(default_name);
+    bool untouched = true;  // every name so far was the one offered, as it was
     for (;;) {
         clear_bottom_row();
         con::cputs("Output file [.ANS]? ");
+        const std::string offered = without_trailing_blanks(field);
         edit_name(field, col);
         std::string name = without_trailing_blanks(field);
+        untouched = untouched && name == offered;
         if (name.empty())
             return {};
         name = with_ans_extension(name);
         const std::string path = name_to_path(name);
         field = name;
         col = 0;
-        if (source.dropped_something() && same_file(path, source) && !may_replace(name, source, rows))
+        if (!may_save(name, path, untouched, source, rows))
             continue;
         const WriteResult result = write_file_safely(path, image);
         if (result == WriteResult::written)

@@ -28,8 +28,9 @@ std::string closing_line(const SaveOutcome& outcome);
 // The prompt loop of a save, for any image: asks for the output name on row
 // 25 with default_name in the field (scrolling sideways in the 56 columns
 // from column 25), asks before replacing the loaded file when the image
-// loses some of it, writes image safely, and on a failure asks again. A
-// blank name ends it without saving.
+// loses some of it, or another file that is there when the name is
+// default_name untouched, writes image safely, and on a failure asks again.
+// A blank name ends it without saving.
 SaveOutcome save_prompt(std::string_view default_name, std::string_view image, int rows,
                         const LoadedFile& source);
 

@@ -57,6 +57,17 @@ std::string padded_row(std::string text)
     return text;
 }
 
+// As a load of path that kept all of it leaves loadedfile.
+void mark_loaded(const char* path)
+{
+    struct stat st;
+    ASSERT_EQ(stat(path, &st), 0) << path;
+    loadedfile = LoadedFile{};
+    loadedfile.known = true;
+    loadedfile.dev = st.st_dev;
+    loadedfile.ino = st.st_ino;
+}
+
 class SaveFile : public ::testing::Test {
 protected:
     void SetUp() override
@@ -69,7 +80,9 @@ protected:
         trimblanks = 0;
         test::set_row(0, "Hello", 0x1E);
         test::set_row(1, "world", 0x07);
+        loadedfile = LoadedFile{};
     }
+    void TearDown() override { loadedfile = LoadedFile{}; }
 
     test::ScratchDir dir;
     WatchingHost keys;
@@ -128,6 +141,7 @@ TEST_F(SaveFile, EnterSavesUnderTheDefaultNameReplacingTheInput)
 {
     infname = "pic.ans";
     write_file("pic.ans", "OLD");
+    mark_loaded("pic.ans");
     keys.enter();
     EXPECT_EQ(savefile(), 1);
     EXPECT_EQ(read_file("pic.ans"), ansi_image());
@@ -240,6 +254,7 @@ TEST_F(SaveFile, AWriteThatFailsAfterCreationKeepsTheOldFile)
 {
     infname = "pic.ans";
     write_file("pic.ans", "OLD CONTENT");
+    mark_loaded("pic.ans");
     FileSizeLimit limit(16);
     std::string old_at_message;
     keys.enter();
@@ -278,6 +293,7 @@ TEST_F(SaveFile, ASymbolicLinkIsFollowedAndStays)
     write_file("real/target.ans", "OLD");
     fs::create_symlink("real/target.ans", "link.ans");
     infname = "link.ans";
+    mark_loaded("link.ans");
     keys.enter();
     EXPECT_EQ(savefile(), 1);
     EXPECT_TRUE(fs::is_symlink("link.ans"));
@@ -350,6 +366,94 @@ TEST_F(SaveFile, AsksBeforeReplacingTheLoadedFileWithLessOfIt)
         }
     }
     loadedfile = LoadedFile{};
+}
+
+// The loader opens "./logo" as given while the offered "./logo" saves as
+// ./logo.ans: Enter on the offered name, untouched, asks before it replaces
+// another file that is there. A name typed or edited, the loaded file and a
+// new file are saved as they always were.
+TEST_F(SaveFile, AsksBeforeTheOfferedNameReplacesAnotherFile)
+{
+    const std::string art = "ART\r\n";
+    std::string tall;
+    for (int i = 0; i < 59; ++i)
+        tall += "row " + std::to_string(i) + "\r\n";
+    const std::string other = " exists and is not the file loaded. Replace it (Y/N)?";
+    const std::string lost_rows = " has 59 rows; 22 will be saved. Replace it (Y/N)?";
+    const struct {
+        const char* name;
+        const char* infname;  // loaded as start-up loads it
+        std::function<void(test::ScriptedHost&)> keys;
+        int asked;               // times the question came
+        std::string question;    // its words after the name
+        bool replaced;           // logo.ans now holds the picture
+        const char* written = nullptr;  // a file written instead
+        std::function<void()> setup = [] {};
+    } cases[] = {
+        {"Y replaces it", "./logo", [](auto& k) { k.enter().key('Y'); }, 1, other, true},
+        {"End and y replace it", "./logo", [](auto& k) { k.ext(scan::End).key('y'); }, 1, other, true},
+        {"N keeps it; a blank name then saves nothing", "./logo", [](auto& k) { k.enter().key('N').ctrl('y'); }, 1,
+         other, false},
+        {"an extended key is no Yes; the name untouched asks again", "./logo",
+         [](auto& k) { k.enter().fkey(1).enter().key('y'); }, 2, other, true},
+        {"N, then an edited name is saved without a question", "./logo",
+         [](auto& k) { k.enter().key('n').type("new").ctrl('t').enter(); }, 1, other, false, "new.ans"},
+        {"a directory part with a dot", "v1.2/logo", [](auto& k) { k.enter().key('Y'); }, 1, other, false,
+         "v1.2/logo.ans", [] { fs::create_directory("v1.2"); test::write_file("v1.2/logo.ans", "OLD"); }},
+        {"a file without an extension was loaded; the offered name is another", "./logo",
+         [](auto& k) { k.enter().key('n').ctrl('y'); }, 1, other, false, nullptr,
+         [] { test::write_file("logo", "PLAIN\r\n"); }},
+        {"a name typed over the offered one", "./logo", [](auto& k) { k.type("logo").ctrl('t').enter(); }, 0, "",
+         true},
+        {"the whole name typed", "./logo", [](auto& k) { k.type("./logo.ans").enter(); }, 0, "", true},
+        {"a new file", "./new", [](auto& k) { k.enter(); }, 0, "", false, "new.ans"},
+        {"the loaded file", "logo", [](auto& k) { k.enter(); }, 0, "", true},
+        {"the loaded file through a link", "link.ans", [](auto& k) { k.enter(); }, 0, "", true, nullptr,
+         [] { fs::create_symlink("logo.ans", "link.ans"); }},
+        {"the loaded file that lost rows: only its own question", "logo.ans", [](auto& k) { k.enter().key('Y'); }, 1,
+         lost_rows, true, nullptr, [&] { test::write_file("logo.ans", tall); }},
+    };
+    for (const auto& c : cases) {
+        test::ScratchDir scratch;
+        write_file("logo.ans", art);
+        c.setup();
+        const std::string before = read_file("logo.ans");
+        infname = c.infname;
+        loadedfile = LoadedFile{};
+        {
+            WatchingHost loading;  // takes the load's pause after "New file."
+            getfile(infname);
+        }
+        test::set_row(0, "Hello", 0x1E);
+        test::set_row(1, "world", 0x07);
+        WatchingHost host;
+        c.keys(host);
+        EXPECT_EQ(savefile(), 1) << c.name;
+        EXPECT_EQ(host.keys_left(), 0u) << c.name;
+        int asked = 0;
+        int replace_rows = 0;
+        for (size_t i = 0; i < host.bottom_rows.size(); ++i) {
+            const std::string& row = host.bottom_rows[i];
+            // An extended key is read in two, with the same row showing.
+            if (row.find("Replace it") == std::string::npos || (i > 0 && host.bottom_rows[i - 1] == row))
+                continue;
+            ++replace_rows;
+            const std::string shown = with_ans_extension(default_output_name(c.infname));
+            if (row == padded_row(shown + c.question))
+                ++asked;
+            // Anything but Y goes back to the name prompt with the name in the field.
+            if (i + 1 < host.bottom_rows.size() && host.bottom_rows[i + 1].rfind("Output file", 0) == 0) {
+                EXPECT_EQ(field_of(host.bottom_rows[i + 1]), padded(shown)) << c.name;
+            }
+        }
+        EXPECT_EQ(asked, c.asked) << c.name;
+        EXPECT_EQ(replace_rows, c.asked) << c.name << ": another question came";
+        EXPECT_EQ(read_file("logo.ans"), c.replaced ? ansi_image() : before) << c.name;
+        if (c.written) {
+            EXPECT_EQ(read_file(c.written), ansi_image()) << c.name;
+        }
+        EXPECT_EQ(saveoutcome.saved, c.replaced || c.written) << c.name;
+    }
 }
 
 TEST_F(SaveFile, ALoadThatLostNothingIsReplacedWithoutAQuestion)
