@@ -428,7 +428,12 @@ TEST_F(SaveFile, AsksBeforeTheOfferedNameReplacesAnotherFile)
         test::set_row(1, "world", 0x07);
         WatchingHost host;
         c.keys(host);
-        EXPECT_EQ(savefile(), 1) << c.name;
+        try {
+            EXPECT_EQ(savefile(), 1) << c.name;
+        } catch (const test::ScriptExhausted&) {
+            ADD_FAILURE() << c.name << ": more was asked than the keys answer";
+            continue;
+        }
         EXPECT_EQ(host.keys_left(), 0u) << c.name;
         int asked = 0;
         int replace_rows = 0;

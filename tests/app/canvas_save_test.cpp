@@ -12,7 +12,11 @@
 
 #include "ansifile/canvas.h"
 #include "ansifile/loadedfile.h"
+#include "ansifile/workspace.h"
+#include "ansifile/writer.h"
 #include "app/canvassave.h"
+#include "tests/support/page.h"
+#include "tests/support/scripted_host.h"
 
 namespace tap {
 namespace {
@@ -68,6 +72,45 @@ TEST(CanvasSave, OnlyACutShortLoadAsksBeforeReplacingItsFile)
     std::ofstream(path, std::ios::binary) << "art\r\n\x1a";
     EXPECT_FALSE(canvas_source(path.string(), c).dropped_something());
     std::filesystem::remove(path);
+}
+
+// A canvas started on "DIR/./logo", not there, offers DIR/./logo, which
+// saves as DIR/./logo.ans: when that file is there the save asks first, as
+// in the default mode.
+TEST(CanvasSave, AsksBeforeTheOfferedNameReplacesAnotherFile)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tap_canvas_guard_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path logo = dir / "logo.ans";
+    const std::string question = " exists and is not the file loaded. Replace it (Y/N)?";
+    Canvas c = blank_canvas(25);
+    c.textrow(0)[0] = 'x';
+    for (const char answer : {'n', 'Y'}) {
+        std::ofstream(logo, std::ios::binary) << "ART\r\n";
+        infname = (dir / "./logo").string();
+        const LoadedFile source = canvas_source(infname, c);
+        EXPECT_FALSE(source.known);
+        test::clear_page();
+        test::ScriptedHost keys;
+        std::string asked;
+        keys.before_read = [&](int) {
+            if (test::page_row(25).find(question) != std::string::npos)
+                asked = test::page_row(25);
+        };
+        keys.enter().key(answer);
+        if (answer != 'Y')
+            keys.ctrl('y');  // back at the name: a blank name saves nothing
+        savecanvas(c, source);
+        EXPECT_EQ(keys.keys_left(), 0u) << answer;
+        EXPECT_NE(asked, "") << answer;
+        std::ifstream in(logo, std::ios::binary);
+        const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(now, answer == 'Y' ? canvas_image(c) : "ART\r\n") << answer;
+        EXPECT_EQ(saveoutcome.saved, answer == 'Y') << answer;
+    }
+    infname.clear();
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The output-name prompt through a real terminal: a long name scrolls
 // sideways in the field and is saved whole, a save over the loaded file
 // that would lose part of it asks first, and after the terminal is given
-// back one line says what became of the work.
+// back one line says what became of the work. The name offered for a file
+// that was not found asks before it replaces another file that is there.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,56 @@ TEST(SavePrompt, AsksBeforeReplacingTheLoadedFileWithFewerRows)
             EXPECT_NE(row_showing(s, "Not saved"), 0) << s.dump();
         }
         EXPECT_EQ(s.restore_problems(), "");
+    }
+}
+
+// "../x/logo" is opened as given and is not there: a new page. The name
+// offered, ../x/logo, saves as ../x/logo.ans, which is there: Enter asks
+// first, in both modes; N brings the name back and the file keeps its
+// bytes, Y replaces it.
+TEST(SavePrompt, AsksBeforeTheOfferedNameReplacesAnotherFile)
+{
+    const std::string art = "\x1b[1;31;44mLOGO\r\n";
+    const std::string question = "../x/logo.ans exists and is not the file loaded. Replace it (Y/N)?";
+    for (const bool canvas : {false, true}) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(canvas ? "canvas, " : "") + (yes ? "Y" : "N"));
+            TempDir dir;
+            fs::create_directories(dir.path() / "x");
+            fs::create_directories(dir.path() / "work");
+            write_file(dir.path() / "x" / "logo.ans", art);
+            std::vector<std::string> args = {"../x/logo"};
+            if (canvas)
+                args.insert(args.begin(), "--canvas");
+            Session s(Launch{TAP_BINARY, args, dir.path() / "work"});
+            s.wait_for([&] { return s.shows(24, 1, "Row:") && s.cursor() == Cursor{1, 1}; }, "a new page");
+            s.type("Hi");
+            s.wait_for_text(1, 1, "Hi");
+            s.key(VTERM_KEY_END);
+            s.wait_for([&] { return s.shows(25, 1, kPrompt) && s.shows(25, 25, "../x/logo "); }, "the name offered");
+            s.key(VTERM_KEY_ENTER);
+            s.wait_for_text(25, 1, question);
+            EXPECT_EQ(read_file(dir.path() / "x" / "logo.ans"), art) << "written before the answer";
+            if (yes) {
+                s.type("Y");
+                EXPECT_EQ(s.wait_exit(), 0);
+                const std::string saved = read_file(dir.path() / "x" / "logo.ans");
+                if (canvas)
+                    EXPECT_NE(saved.find("Hi"), std::string::npos) << saved;
+                else
+                    EXPECT_EQ(saved, "\x1b[1;37;40mHi\r\n");
+                EXPECT_NE(row_showing(s, "Saved ../x/logo.ans ("), 0) << s.dump();
+            } else {
+                s.type("N");
+                s.wait_for([&] { return s.shows(25, 1, kPrompt) && s.shows(25, 25, "../x/logo.ans "); },
+                           "the prompt again with the name");
+                s.ctrl('y');  // a blank name: leave without saving
+                EXPECT_EQ(s.wait_exit(), 0);
+                EXPECT_EQ(read_file(dir.path() / "x" / "logo.ans"), art);
+                EXPECT_NE(row_showing(s, "Not saved"), 0) << s.dump();
+            }
+            EXPECT_EQ(s.restore_problems(), "");
+        }
     }
 }
 
