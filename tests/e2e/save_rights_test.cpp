@@ -112,18 +112,19 @@ protected:
 };
 
 // Another user's private file in a directory open to all, and the user's
-// own read-only or unreadable file (the last two load as a new file): each
-// is refused with the name prompt again, and stays as it was, with nothing
-// left beside it.
+// own read-only or unreadable file (the unreadable ones load as a new page,
+// so the name offered is asked about first): each is refused with the name
+// prompt again, and stays as it was, with nothing left beside it.
 TEST_F(SaveRights, AFileTheUserMayNotWriteIsRefusedAndKept) {
     const struct {
         const char* what;
         uid_t owner;
         mode_t mode;
+        bool loads;  // else the name offered is asked about first, and Y is the answer
     } cases[] = {
-        {"another user's 0600 file", kSomeone, 0600},
-        {"the user's own 0444 file", kNobody, 0444},
-        {"the user's own 000 file", kNobody, 0000},
+        {"another user's 0600 file", kSomeone, 0600, false},
+        {"the user's own 0444 file", kNobody, 0444, true},
+        {"the user's own 000 file", kNobody, 0000, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,6 +135,10 @@ TEST_F(SaveRights, AFileTheUserMayNotWriteIsRefusedAndKept) {
         const ino_t inode = stat_of(dir.path() / "pic.ans").st_ino;
         Session& s = start_as_nobody(dir.path(), {"pic.ans"});
         edit_and_save(s);
+        if (!c.loads) {
+            s.wait_for_text(25, 1, "pic.ans exists and is not the file loaded. Replace it (Y/N)?");
+            s.type("Y");
+        }
         refused_then_leave(s, "pic.ans");
         EXPECT_EQ(read_file(dir.path() / "pic.ans"), kPicture);
         const struct stat after = stat_of(dir.path() / "pic.ans");
