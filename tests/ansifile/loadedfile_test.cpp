@@ -97,6 +97,31 @@ TEST_F(LoadedFacts, KnowTheFileUnderAnyOfItsNames)
     EXPECT_FALSE(same_file("pic.ans", LoadedFile{}));
 }
 
+// Another file at a name: anything there, a dangling link too, that is not
+// the loaded file under any of its names; with nothing loaded, anything there.
+TEST_F(LoadedFacts, TellAnotherFileAtAName)
+{
+    load(lines(3));
+    const LoadedFile loaded = loadedfile;
+    fs::create_symlink("pic.ans", "link.ans");
+    fs::create_symlink("gone.ans", "dangling.ans");
+    fs::create_directory("sub.d");
+    test::write_file("copy.ans", lines(3));
+    const struct {
+        const char* path;
+        bool other;  // with pic.ans loaded
+        bool other_when_nothing_loaded;
+    } cases[] = {
+        {"pic.ans", false, true},      {"./sub.d/../pic.ans", false, true}, {"link.ans", false, true},
+        {"copy.ans", true, true},      {"dangling.ans", true, true},        {"sub.d", true, true},
+        {"missing.ans", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(other_file_at(c.path, loaded), c.other) << c.path;
+        EXPECT_EQ(other_file_at(c.path, LoadedFile{}), c.other_when_nothing_loaded) << c.path;
+    }
+}
+
 TEST_F(LoadedFacts, AMissingFileIsNotKnown)
 {
     std::string name = "missing";
