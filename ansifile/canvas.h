@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ansifile/loadedfile.h"
 #include "ansifile/sauce.h"
 #include "ansifile/workspace.h"
 
@@ -37,6 +38,13 @@ Canvas blank_canvas(int rows = canvas_min_rows);
 // within the bounds; more rows than canvas_max_rows set truncated. A file
 // that cannot be opened gives a blank canvas.
 Canvas load_canvas(const std::string& path);
+
+// The same, and in source what a save over that file asks about, taken from
+// the one open and read: which file it was (device and inode at the open)
+// and what of it the canvas does not hold (rows past the limit, bytes after
+// the Ctrl-Z that are not the SAUCE tail). Nothing is known of a file that
+// cannot be opened (missing, unreadable, not a regular file).
+Canvas load_canvas(const std::string& path, LoadedFile& source);
 
 // The bytes of the saved file: every row up to the last non-empty one in the
 // workspace writer's format plus blink (SGR 5), then the SAUCE tail if any.

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "ansifile/canvas.h"
 #include "ansifile/fileio.h"
 #include "ansifile/filename.h"
 #include "ansifile/linetyper.h"
+#include "ansifile/loadedfile.h"
 #include "platform/ansidriver.h"
 #include "platform/textpage.h"
 
@@ -19,6 +21,7 @@ namespace {
 
 constexpr int row_bytes = 80 * 2;
 constexpr unsigned char blank_attr = 0x07;
+constexpr char ctrl_z = 0x1A;
 constexpr size_t read_bytes = 64 * 1024;
 // The longest SAUCE tail: 255 comment lines, their id, the record.
 constexpr size_t longest_sauce = 5 + 255 * 64 + sauce_record_bytes;
@@ -100,21 +103,33 @@ std::string read_at(int fd, off_t offset, size_t n)
 }
 
 // Types the art (the first art_bytes of the file) line by line to the
-// canvas's driver; a Ctrl-Z or a read error ends it.
-void type_art(int fd, size_t art_bytes, ansi::Driver& driver)
+// canvas's driver; a Ctrl-Z or a read error ends it. Returns how many of the
+// art's bytes follow the Ctrl-Z that ended it (0 without one): bytes the
+// canvas does not keep.
+size_t type_art(int fd, size_t art_bytes, ansi::Driver& driver)
 {
     LineTyper typer(driver);
     std::vector<char> buff(read_bytes);
     size_t done = 0;
+    size_t after_ctrl_z = 0;
     while (done < art_bytes) {
         const ssize_t n = read(fd, buff.data(), std::min(buff.size(), art_bytes - done));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0 || !typer.feed(std::string_view(buff.data(), static_cast<size_t>(n))))
+        if (n <= 0)
             break;
+        const std::string_view chunk(buff.data(), static_cast<size_t>(n));
+        const size_t z = chunk.find(ctrl_z);
+        if (z != std::string_view::npos) {
+            typer.feed(chunk.substr(0, z + 1));
+            after_ctrl_z = art_bytes - (done + z + 1);
+            break;
+        }
+        typer.feed(chunk);
         done += static_cast<size_t>(n);
     }
     typer.finish();
+    return after_ctrl_z;
 }
 
 Canvas capture(const CanvasSurface& surface, int height)
@@ -135,8 +150,9 @@ Canvas capture(const CanvasSurface& surface, int height)
 
 }  // namespace
 
-Canvas load_canvas(const std::string& path)
+Canvas load_canvas(const std::string& path, LoadedFile& source)
 {
+    source = LoadedFile{};
     struct stat st;
     const FileDescriptor fd = open_regular_file(name_to_path(path), st);
     if (!fd)
@@ -150,7 +166,10 @@ Canvas load_canvas(const std::string& path)
     con::State at;
     at.attr = blank_attr;
     ansi::Driver driver(surface, at);
-    type_art(fd.get(), art_bytes, driver);
+    source.known = true;
+    source.dev = st.st_dev;
+    source.ino = st.st_ino;
+    source.after_ctrl_z = static_cast<long long>(type_art(fd.get(), art_bytes, driver));
 
     const int drawn = std::min(surface.written, canvas_max_rows);
     const int wanted = std::max(drawn, sauce ? sauce->height() : 0);
@@ -158,7 +177,17 @@ Canvas load_canvas(const std::string& path)
     c.sauce = std::move(sauce);
     c.truncated = surface.written > canvas_max_rows;
     c.file_rows = surface.reached;
+    // The canvas holds the whole file, SAUCE record included, unless the file
+    // was taller than a canvas can be.
+    source.rows_dropped = c.truncated;
+    source.rows = c.truncated ? c.file_rows : c.rows;
     return c;
+}
+
+Canvas load_canvas(const std::string& path)
+{
+    LoadedFile unused;
+    return load_canvas(path, unused);
 }
 
 }  // namespace tap

@@ -225,7 +225,9 @@ TEST(CanvasLoad, WhatCannotBeOpenedAsAFileIsABlankScreen)
     std::filesystem::create_directory("adir.ans");
     ASSERT_EQ(mkfifo("fifo.ans", 0600), 0);
     for (const char* name : {"missing.ans", "adir.ans", "fifo.ans"}) {
-        Canvas c = load_canvas(name);
+        LoadedFile source;
+        Canvas c = load_canvas(name, source);
+        EXPECT_FALSE(source.known) << name;
         EXPECT_EQ(c.rows, 25) << name;
         EXPECT_FALSE(c.sauce.has_value()) << name;
         EXPECT_EQ(text_of(c, 1), padded("")) << name;

@@ -6,12 +6,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "ansifile/canvas.h"
 #include "ansifile/loadedfile.h"
+#include "ansifile/sauce.h"
 #include "ansifile/workspace.h"
 #include "ansifile/writer.h"
 #include "app/canvassave.h"
@@ -41,37 +44,147 @@ TEST(CanvasSave, RowsKeptUpToTheLastThatIsNotBlankOnBlack)
     }
 }
 
+// A scratch directory of the test's own, removed at the end.
+class TempDir {
+public:
+    TempDir()
+        : dir(std::filesystem::temp_directory_path() /
+              ("tap_canvas_save_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+    {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    ~TempDir() { std::filesystem::remove_all(dir); }
+    std::string file(const std::string& name, const std::string& bytes) const
+    {
+        const std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        return path;
+    }
+    const std::filesystem::path dir;
+};
+
+std::string read_back(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// What the load records for the question before a save over its file: which
+// file it was, and only what the canvas does not hold of it.
 TEST(CanvasSave, OnlyACutShortLoadAsksBeforeReplacingItsFile)
 {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("tap_canvas_source_" + std::to_string(getpid()) + ".ans");
-    std::ofstream(path) << "art\r\n";
-    Canvas c = blank_canvas(40);
-    LoadedFile whole = canvas_source(path.string(), c);
+    const TempDir dir;
+    const std::string path = dir.file("pic.ans", "art\r\n");
+    LoadedFile whole;
+    load_canvas(path, whole);
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_TRUE(whole.known);
+    EXPECT_EQ(whole.dev, st.st_dev);
+    EXPECT_EQ(whole.ino, st.st_ino);
     EXPECT_FALSE(whole.dropped_something());
-    c.truncated = true;
-    LoadedFile cut = canvas_source(path.string(), c);
-    EXPECT_TRUE(cut.dropped_something());
-    EXPECT_GT(cut.rows, canvas_max_rows);
-    EXPECT_FALSE(canvas_source("", c).known);
 
-    // The question gives the rows the file really has, whatever they are.
-    Canvas tall = blank_canvas(canvas_max_rows);
-    tall.sauce = Sauce::blank();  // every row is kept
-    tall.truncated = true;
+    // A file taller than a canvas: the question gives the rows it really
+    // has, whatever they are (a letter on every row from row 9999 down).
     for (const int real : {canvas_max_rows + 1, 10004, 250000}) {
-        tall.file_rows = real;
-        EXPECT_EQ(replace_question(canvas_source(path.string(), tall), rows_kept(tall)),
+        std::string bytes = "\x1b[9999H";
+        for (int r = canvas_max_rows; r <= real; ++r)
+            bytes += "x\n";
+        LoadedFile cut;
+        const Canvas tall = load_canvas(dir.file("tall.ans", bytes), cut);
+        EXPECT_TRUE(cut.dropped_something()) << real;
+        EXPECT_EQ(replace_question(cut, rows_kept(tall)),
                   " has " + std::to_string(real) + " rows; 9999 will be saved. Replace it (Y/N)?");
     }
 
-    std::ofstream(path, std::ios::binary) << "art\r\n\x1a" << "not a record";
-    c.truncated = false;
-    EXPECT_EQ(canvas_source(path.string(), c).after_ctrl_z, 12);  // bytes the canvas does not keep
-    std::ofstream(path, std::ios::binary) << "art\r\n\x1a";
-    EXPECT_FALSE(canvas_source(path.string(), c).dropped_something());
-    std::filesystem::remove(path);
+    // Bytes after the Ctrl-Z that ended the art: the SAUCE tail is kept,
+    // anything else there is lost.
+    const std::string art = "art\r\n";
+    const std::string tail = sauce_tail(Sauce::blank(), art.size(), 25);
+    const struct {
+        const char* what;
+        std::string bytes;
+        long long lost;
+    } tails[] = {
+        {"no Ctrl-Z", art, 0},
+        {"a Ctrl-Z last", art + "\x1a", 0},
+        {"bytes that are not a record", art + "\x1a" + "not a record", 12},
+        {"a SAUCE tail", art + tail, 0},
+        {"bytes before the SAUCE tail", art + "\x1a" + "junk" + tail, 5},
+    };
+    for (const auto& k : tails) {
+        LoadedFile f;
+        load_canvas(dir.file("tail.ans", k.bytes), f);
+        EXPECT_TRUE(f.known) << k.what;
+        EXPECT_EQ(f.after_ctrl_z, k.lost) << k.what;
+        EXPECT_EQ(f.dropped_something(), k.lost > 0) << k.what;
+    }
+
+    for (const std::string& name : {std::string(), (dir.dir / "missing.ans").string()}) {
+        LoadedFile none;
+        none.known = true;  // the load starts from nothing known
+        load_canvas(name, none);
+        EXPECT_FALSE(none.known) << name;
+        EXPECT_FALSE(none.dropped_something()) << name;
+    }
+}
+
+// The question asks about the file as it was loaded: what happens to it on
+// disk between the load and the save does not change the answer.
+TEST(CanvasSave, TheQuestionIsAboutTheFileAsLoaded)
+{
+    const std::string lost = ": 12 bytes after ^Z will be lost. Replace it (Y/N)?";
+    const std::string other = " exists and is not the file loaded. Replace it (Y/N)?";
+    const struct {
+        const char* what;
+        std::string loaded;
+        std::function<void(const TempDir&, const std::string&)> meanwhile;
+        std::string asks;  // "" for no question
+    } cases[] = {
+        {"its extra bytes are gone", "art\r\n\x1anot a record",
+         [](const TempDir& d, const std::string&) { d.file("pic.ans", "art\r\n"); }, lost},
+        {"extra bytes appear", "art\r\n",
+         [](const TempDir& d, const std::string&) { d.file("pic.ans", "art\r\n\x1anot a record"); }, ""},
+        {"it grows past the canvas limit", "art\r\n",
+         [](const TempDir& d, const std::string&) { d.file("pic.ans", std::string(20000, '\n') + "x"); }, ""},
+        {"another file takes its name", "art\r\n",
+         [](const TempDir& d, const std::string& path) {
+             std::filesystem::rename(d.file("new.ans", "art\r\n"), path);
+         },
+         other},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const TempDir dir;
+        infname = dir.file("pic.ans", k.loaded);
+        LoadedFile source;
+        Canvas c = load_canvas(infname, source);
+        c.textrow(0)[0] = 'X';
+        k.meanwhile(dir, infname);
+
+        test::clear_page();
+        test::ScriptedHost keys;
+        std::string asked;
+        keys.before_read = [&](int) {
+            if (test::page_row(25).find("(Y/N)?") != std::string::npos)
+                asked = test::page_row(25);
+        };
+        keys.enter();  // the offered name, the file loaded
+        if (!k.asks.empty())
+            keys.key('Y');
+        savecanvas(c, source);
+        EXPECT_EQ(keys.keys_left(), 0u);
+        if (k.asks.empty()) {
+            EXPECT_EQ(asked, "");
+        } else {
+            EXPECT_NE(asked.find(k.asks), std::string::npos) << asked;  // after the name, shortened to fit
+        }
+        EXPECT_TRUE(saveoutcome.saved);
+        EXPECT_EQ(read_back(infname), canvas_image(c));
+    }
+    infname.clear();
 }
 
 // A canvas started on "DIR/./logo", not there, offers DIR/./logo, which
@@ -89,7 +202,8 @@ TEST(CanvasSave, AsksBeforeTheOfferedNameReplacesAnotherFile)
     for (const char answer : {'n', 'Y'}) {
         std::ofstream(logo, std::ios::binary) << "ART\r\n";
         infname = (dir / "./logo").string();
-        const LoadedFile source = canvas_source(infname, c);
+        LoadedFile source;
+        load_canvas(infname, source);
         EXPECT_FALSE(source.known);
         test::clear_page();
         test::ScriptedHost keys;
