@@ -1,9 +1,7 @@
 // Start-up in canvas mode: the same settings, banner and input name as the
 // default mode, then the whole file into a canvas, edited and saved as one.
-#include <sys/stat.h>
-
 #include "ansifile/canvas.h"
-#include "ansifile/filename.h"
+#include "ansifile/loadedfile.h"
 #include "ansifile/workspace.h"
 #include "app/canvassave.h"
 #include "app/edit.h"
@@ -17,29 +15,23 @@ namespace tap {
 
 namespace {
 
-bool regular_file(const std::string& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// As the default mode's loader names and opens the file; one that is not
-// there starts a new canvas of one screen.
-Canvas loadcanvas(std::string& name)
+// As the default mode's loader names and opens the file; one it cannot open
+// (missing, unreadable, not a regular file) starts a new canvas of one
+// screen, after the same "New file." note. source: what the one open and
+// read found of the file, nothing for a new one.
+Canvas loadcanvas(std::string& name, LoadedFile& source)
 {
     con::clrscr();
+    source = LoadedFile{};
     if (name.empty())
         return blank_canvas();
     if (name.find('.') == std::string::npos)
         name += ".ans";
-    const std::string path = name_to_path(name);
-    if (!regular_file(path)) {
+    Canvas c = load_canvas(name, source);
+    if (!source.known) {
         con::stdout_write("\nNew file.\n");
         con::delay(500);
-        con::clrscr();
-        return blank_canvas();
     }
-    Canvas c = load_canvas(name);
     con::clrscr();
     return c;
 }
@@ -51,8 +43,8 @@ int canvas_startup(int argc, char** argv)
     startup_settings();
     askname(argc, argv);
     static Canvas canvas;  // outlives the call: an emergency after it may still save it
-    canvas = loadcanvas(infname);
-    const LoadedFile source = canvas_source(infname, canvas);
+    LoadedFile source;
+    canvas = loadcanvas(infname, source);
     emergency_canvas(&canvas);
 
     int xp = 0;
