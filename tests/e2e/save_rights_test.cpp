@@ -114,7 +114,8 @@ protected:
 // Another user's private file in a directory open to all, and the user's
 // own read-only or unreadable file (the unreadable ones load as a new page,
 // so the name offered is asked about first): each is refused with the name
-// prompt again, and stays as it was, with nothing left beside it.
+// prompt again, and stays as it was, with nothing left beside it. Canvas
+// mode does the same.
 TEST_F(SaveRights, AFileTheUserMayNotWriteIsRefusedAndKept) {
     const struct {
         const char* what;
@@ -127,25 +128,28 @@ TEST_F(SaveRights, AFileTheUserMayNotWriteIsRefusedAndKept) {
         {"the user's own 000 file", kNobody, 0000, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        fs::permissions(dir.path(), fs::perms(0777));
-        write_file(dir.path() / "pic.ans", kPicture);
-        own(dir.path() / "pic.ans", c.owner, c.mode);
-        const ino_t inode = stat_of(dir.path() / "pic.ans").st_ino;
-        Session& s = start_as_nobody(dir.path(), {"pic.ans"});
-        edit_and_save(s);
-        if (!c.loads) {
-            s.wait_for_text(25, 1, "pic.ans exists and is not the file loaded. Replace it (Y/N)?");
-            s.type("Y");
+        for (const bool canvas : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (canvas ? ", canvas mode" : ", default mode"));
+            TempDir dir;
+            fs::permissions(dir.path(), fs::perms(0777));
+            write_file(dir.path() / "pic.ans", kPicture);
+            own(dir.path() / "pic.ans", c.owner, c.mode);
+            const ino_t inode = stat_of(dir.path() / "pic.ans").st_ino;
+            Session& s = start_as_nobody(dir.path(), canvas ? std::vector<std::string>{"--canvas", "pic.ans"}
+                                                            : std::vector<std::string>{"pic.ans"});
+            edit_and_save(s);
+            if (!c.loads) {
+                s.wait_for_text(25, 1, "pic.ans exists and is not the file loaded. Replace it (Y/N)?");
+                s.type("Y");
+            }
+            refused_then_leave(s, "pic.ans");
+            EXPECT_EQ(read_file(dir.path() / "pic.ans"), kPicture);
+            const struct stat after = stat_of(dir.path() / "pic.ans");
+            EXPECT_EQ(after.st_ino, inode);
+            EXPECT_EQ(after.st_uid, c.owner);
+            EXPECT_EQ(after.st_mode & 07777, c.mode);
+            EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"pic.ans"});
         }
-        refused_then_leave(s, "pic.ans");
-        EXPECT_EQ(read_file(dir.path() / "pic.ans"), kPicture);
-        const struct stat after = stat_of(dir.path() / "pic.ans");
-        EXPECT_EQ(after.st_ino, inode);
-        EXPECT_EQ(after.st_uid, c.owner);
-        EXPECT_EQ(after.st_mode & 07777, c.mode);
-        EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"pic.ans"});
     }
 }
 
