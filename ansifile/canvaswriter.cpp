@@ -11,6 +11,11 @@ std::string canvas_image(const Canvas& c)
     std::string out = ansi_image(c.text.data(), c.attrs.data(), c.rows, true);
     if (c.sauce)
         out += sauce_tail(*c.sauce, out.size(), c.rows);
+    else if (read_sauce(out))
+        // Art whose last bytes happen to read as a record would load back
+        // without them; a closing Ctrl-Z, where loading stops anyway, keeps
+        // it art.
+        out += '\x1a';
     return out;
 }
 

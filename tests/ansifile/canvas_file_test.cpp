@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -322,6 +324,32 @@ TEST(CanvasWrite, TheSauceTailFollowsWithTheCanvasHeight)
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->title(), "Kept");
     EXPECT_EQ(back->height(), 59);
+}
+
+TEST(CanvasWrite, ArtThatEndsLikeASauceRecordComesBackWhole)
+{
+    // Art whose last 128 bytes begin "SAUCE00" reads as a record: without a
+    // guard the reload takes them for one and loses the rows they hold.
+    Canvas c = blank_canvas(30);
+    const std::string record_like = "SAUCE00" + std::string(73, 'x');
+    std::copy(record_like.begin(), record_like.end(), c.textrow(27));
+    std::string bytes;
+    for (int k = 0; k <= 80; ++k) {
+        std::fill_n(c.textrow(28), 80, ' ');
+        std::fill_n(c.textrow(28), k, 'z');
+        bytes = canvas_image(c);
+        if (bytes.rfind("SAUCE00") + 128 == bytes.size() || bytes.back() == '\x1a')
+            break;
+    }
+    EXPECT_EQ(bytes.back(), '\x1a');
+
+    test::ScratchDir dir;
+    { std::ofstream("art.ans", std::ios::binary) << bytes; }
+    Canvas back = load_canvas("art.ans");
+    EXPECT_FALSE(back.sauce.has_value());
+    ASSERT_EQ(back.rows, 29);  // down to its last row with something on it
+    for (int r : {27, 28})
+        EXPECT_EQ(std::string(back.textrow(r), 80), std::string(c.textrow(r), 80)) << "row " << r;
 }
 
 // Rows of every kind: empty, full, short, all blank, ending in blanks; runs
