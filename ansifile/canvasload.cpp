@@ -21,7 +21,6 @@ namespace {
 
 constexpr int row_bytes = 80 * 2;
 constexpr unsigned char blank_attr = 0x07;
-constexpr char ctrl_z = 0x1A;
 constexpr size_t read_bytes = 64 * 1024;
 // The longest SAUCE tail: 255 comment lines, their id, the record.
 constexpr size_t longest_sauce = 5 + 255 * 64 + sauce_record_bytes;
@@ -110,26 +109,7 @@ size_t type_art(int fd, size_t art_bytes, ansi::Driver& driver)
 {
     LineTyper typer(driver);
     std::vector<char> buff(read_bytes);
-    size_t done = 0;
-    size_t after_ctrl_z = 0;
-    while (done < art_bytes) {
-        const ssize_t n = read(fd, buff.data(), std::min(buff.size(), art_bytes - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        const std::string_view chunk(buff.data(), static_cast<size_t>(n));
-        const size_t z = chunk.find(ctrl_z);
-        if (z != std::string_view::npos) {
-            typer.feed(chunk.substr(0, z + 1));
-            after_ctrl_z = art_bytes - (done + z + 1);
-            break;
-        }
-        typer.feed(chunk);
-        done += static_cast<size_t>(n);
-    }
-    typer.finish();
-    return after_ctrl_z;
+    return type_bytes(typer, fd, art_bytes, buff);
 }
 
 Canvas capture(const CanvasSurface& surface, int height)

@@ -1,6 +1,9 @@
 #include "ansifile/linetyper.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/console.h"
 #include "platform/textpage.h"
@@ -102,6 +105,29 @@ void LineTyper::flush()
     driver.write(out);
     out.clear();
     con::breakcheck();
+}
+
+size_t type_bytes(LineTyper& typer, int fd, size_t bytes, std::vector<char>& buff)
+{
+    size_t done = 0;
+    while (done < bytes) {
+        con::breakcheck();
+        const ssize_t n = read(fd, buff.data(), std::min(buff.size(), bytes - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        const std::string_view chunk(buff.data(), static_cast<size_t>(n));
+        const size_t z = chunk.find(static_cast<char>(ctrl_z));
+        if (z != std::string_view::npos) {
+            typer.feed(chunk.substr(0, z + 1));
+            return bytes - (done + z + 1);
+        }
+        typer.feed(chunk);
+        done += static_cast<size_t>(n);
+    }
+    typer.finish();
+    return 0;
 }
 
 }  // namespace tap

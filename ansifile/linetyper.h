@@ -10,6 +10,7 @@
 // background thus come back in place, and padding on black is not painted.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ansidriver.h"
 
@@ -38,5 +39,11 @@ private:
     bool ended = false;           // a Ctrl-Z was seen
     size_t blanks = 0;            // blanks read but not yet typed
 };
+
+// Types the first `bytes` bytes of fd through typer, reading into buff and
+// serving a stop signal before each read; the text ends at a Ctrl-Z, a read
+// error or the end of the file. Returns how many of those bytes follow the
+// Ctrl-Z that ended it (0 without one).
+size_t type_bytes(LineTyper& typer, int fd, size_t bytes, std::vector<char>& buff);
 
 }  // namespace tap

@@ -30,7 +30,6 @@ namespace {
 constexpr size_t buffer_bytes = 64 * 1024;
 constexpr int loaded_rows = 24;
 
-constexpr char ctrl_z = 0x1A;
 
 std::vector<char> input_buffer()
 {
@@ -49,26 +48,7 @@ std::vector<char> input_buffer()
 long long type_file(int fd, long long size, std::vector<char>& buff)
 {
     LineTyper typer;
-    long long done = 0;
-    while (done < size) {
-        con::breakcheck();
-        const size_t want = static_cast<size_t>(std::min<long long>(size - done, static_cast<long long>(buff.size())));
-        const ssize_t n = read(fd, buff.data(), want);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        const std::string_view chunk(buff.data(), static_cast<size_t>(n));
-        const size_t z = chunk.find(ctrl_z);
-        if (z != std::string_view::npos) {
-            typer.feed(chunk.substr(0, z + 1));
-            return size - (done + static_cast<long long>(z) + 1);
-        }
-        typer.feed(chunk);
-        done += n;
-    }
-    typer.finish();
-    return 0;
+    return static_cast<long long>(type_bytes(typer, fd, static_cast<size_t>(size), buff));
 }
 
 // Whether the bytes after the Ctrl-Z end in a SAUCE record.
