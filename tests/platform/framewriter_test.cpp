@@ -70,6 +70,12 @@ struct Rig {
             out += "cursor visibility\n";
         return out;
     }
+    // Frame f goes out as exactly `bytes`, and the terminal then shows it.
+    void expect_bytes(const Frame& f, const std::string& bytes)
+    {
+        EXPECT_EQ(visible(show(f)), visible(bytes));
+        EXPECT_EQ(mismatches(f), "");
+    }
 
     ColorDepth depth;
     FrameWriter writer;
@@ -195,9 +201,7 @@ TEST(FrameWriter, ChangesAreSentAsLittleAsTheyNeed)
         put(page, 1, 5, "123456789", 0x0F);
         rig.show({page, 10, 5});
         c.change(page);
-        const Frame f{page, c.x, c.y};
-        EXPECT_EQ(visible(rig.show(f)), visible(c.bytes));
-        EXPECT_EQ(rig.mismatches(f), "");
+        rig.expect_bytes({page, c.x, c.y}, c.bytes);
     }
 }
 
@@ -520,9 +524,7 @@ TEST(FrameWriterBlanks, ABlankShowsOnlyItsBackground)
         put(page, 40, 5, "\xFF", 0x0F);
         rig.show({page, 1, 1});
         c.change(page);
-        const Frame f{page, 1, 1};
-        EXPECT_EQ(visible(rig.show(f)), visible(c.bytes));
-        EXPECT_EQ(rig.mismatches(f), "");
+        rig.expect_bytes({page, 1, 1}, c.bytes);
     }
 }
 
@@ -536,9 +538,7 @@ TEST(FrameWriterBlanks, ABlankRowComesBackInAFewBytes)
     vscreen typed = page;
     put(typed, 1, 1, std::string(40, 'q'), 0x0F);
     rig.show({typed, 41, 1});
-    const Frame f{page, 41, 1};
-    EXPECT_EQ(visible(rig.show(f)), visible("\0337\r" + csi("40X") + "\0338"));  // a detour is a byte shorter
-    EXPECT_EQ(rig.mismatches(f), "");
+    rig.expect_bytes({page, 41, 1}, "\0337\r" + csi("40X") + "\0338");  // a detour is a byte shorter
 }
 
 // Rows that moved are moved on the terminal, in a scroll region that is set
@@ -660,9 +660,7 @@ TEST(FrameWriterRepeat, AnAsciiCharacterOverAndOverGoesOnceAndRepeated)
         put(page, 1, 5, "  ", 0x0F);
         rig.show({page, 1, 5});
         put(page, c.x, 5, c.text, 0x0F);
-        const Frame f{page, 1, 5};
-        EXPECT_EQ(visible(rig.show(f)), visible(c.bytes));
-        EXPECT_EQ(rig.mismatches(f), "");
+        rig.expect_bytes({page, 1, 5}, c.bytes);
     }
 }
 
