@@ -47,13 +47,11 @@ void deleterow(Editor& e)
             moveattrs(e, i, i + 1);
     // A canvas taller than a screen loses its last row; a workspace, or a
     // canvas of one screen, keeps it blank.
-    if (e.canvas != nullptr && resizecanvas(e, e.lines - 1)) {
-        repaint(e);
-        return;
+    if (e.canvas == nullptr || !resizecanvas(e, e.lines - 1)) {
+        copytext(e.rowptr(last), e.blank.c_str(), e.wid + 1);
+        if (colorsynch)
+            std::fill_n(e.attrrow(last), e.wid, static_cast<char>(15));
     }
-    copytext(e.rowptr(last), e.blank.c_str(), e.wid + 1);
-    if (colorsynch)
-        std::fill_n(e.attrrow(last), e.wid, static_cast<char>(15));
     repaint(e);
 }
 
