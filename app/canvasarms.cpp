@@ -40,7 +40,7 @@ bool resizecanvas(Editor& e, int new_rows)
     return true;
 }
 
-void follow(Editor& e)
+bool placeview(Editor& e)
 {
     int top = e.top;
     if (e.y < top)
@@ -49,9 +49,15 @@ void follow(Editor& e)
         top = e.y - e.view + 1;
     top = std::clamp(top, 0, e.lines - e.view);
     if (top == e.top)
-        return;
+        return false;
     e.top = top;
-    repaint(e);
+    return true;
+}
+
+void follow(Editor& e)
+{
+    if (placeview(e))
+        repaint(e);
 }
 
 // Both keep the cursor's place in the view where they can; at the canvas's

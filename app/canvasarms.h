@@ -8,7 +8,8 @@
 namespace tap {
 
 void regrid(Editor& e);        // the grids, lines, view and cursor after the canvas changed
-void follow(Editor& e);        // scrolls the view to the cursor, repainting when it moved
+bool placeview(Editor& e);     // scrolls the view to the cursor; true when it moved
+void follow(Editor& e);        // the same, repainting when it moved
 void pageup(Editor& e);        // cursor and view 22 rows up
 void pagedown(Editor& e);      // cursor and view 22 rows down
 void canvasstatus(const Editor& e);   // the height, and a cut-short load's note

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/canvasarms.h"
 #include "app/editor.h"
 #include "iolib/directvideo.h"
 #include "iolib/sound.h"
@@ -73,6 +74,10 @@ void splitrow(Editor& e)
     if (colorsynch)
         for (int i = e.lines - 1; i > e.y; --i)
             moveattrs(e, i, i - 1);
+    // The view takes in the new row before the one repaint, so that the loop
+    // does not paint it again to follow the cursor.
+    if (e.canvas != nullptr)
+        placeview(e);
     repaint(e);
 }
 

@@ -79,6 +79,7 @@ TEST_F(CanvasCommands, SplitPushesTheRowsBelowDownAndGrowsTheCanvas)
         EXPECT_TRUE(rowattrs(*this, 60, synch ? 60 : 7));
         EXPECT_EQ(yp, 31);
         EXPECT_EQ(xp, 0);
+        EXPECT_EQ(page_row(22), text(31));  // the view scrolled to the new row
     }
 }
 
