@@ -158,99 +158,83 @@ struct Figure {
     std::string note;
 };
 
+// Measures one frame in an editor of its own, started empty or on the
+// artwork; a wait that runs out leaves the figure unmeasured.
+Figure frame(Figure f, const std::string& binary, bool on_artwork,
+             const std::function<void(Session&, Figure&)>& run) {
+    TempDir dir;
+    std::optional<Session> s;
+    Session& ed = start_editing(s, binary, dir, on_artwork ? write_artwork(dir) : "");
+    try {
+        run(ed, f);
+    } catch (const WaitFailed& e) {
+        std::fprintf(stderr, "%s not measured:\n%s\n", f.what.c_str(), e.what());
+    }
+    return f;
+}
+
 // F4 after 40 letters typed into row 1: the undo brings back the blank row
 // of the snapshot taken when editing began, and only that row.
 Figure one_row_repaint(const std::string& binary) {
-    Figure f{"one-row repaint (F4 undo of 40 letters in row 1)", {}, 12, ""};
-    TempDir dir;
-    std::optional<Session> s;
-    Session& ed = start_editing(s, binary, dir);
-    for (int i = 0; i < 40; ++i) ed.type(std::string(1, static_cast<char>('a' + i % 26)));
-    ed.wait_for([&] { return ed.cursor() == Cursor{1, 41}; }, "40 letters in row 1");
-    ed.settle(kQuiet);
-    try {
-        f.bytes = measure(ed, [&] { ed.fkey(4); }, [&] { return ed.text(1, 1, 40) == std::string(40, ' '); }).bytes;
-    } catch (const WaitFailed& e) {
-        std::fprintf(stderr, "one-row repaint not measured:\n%s\n", e.what());
-    }
-    return f;
+    return frame({"one-row repaint (F4 undo of 40 letters in row 1)", {}, 12, ""}, binary, false,
+                 [](Session& ed, Figure& f) {
+                     for (int i = 0; i < 40; ++i) ed.type(std::string(1, static_cast<char>('a' + i % 26)));
+                     ed.wait_for([&] { return ed.cursor() == Cursor{1, 41}; }, "40 letters in row 1");
+                     ed.settle(kQuiet);
+                     f.bytes = measure(ed, [&] { ed.fkey(4); }, [&] { return ed.text(1, 1, 40) == std::string(40, ' '); })
+                                   .bytes;
+                 });
 }
 
 // The loaded artwork painted again whole: a continue signal makes the editor
 // forget what the terminal shows and repaint everything.
 Figure art_repaint(const std::string& binary) {
-    Figure f{"art repaint (the loaded artwork, whole)", {}, 4500, ""};
-    TempDir dir;
-    std::optional<Session> s;
-    Session& ed = start_editing(s, binary, dir, write_artwork(dir));
-    const std::size_t before = ed.bytes_read();
-    kill(ed.pid(), SIGCONT);
-    try {
+    return frame({"art repaint (the loaded artwork, whole)", {}, 4500, ""}, binary, true, [](Session& ed, Figure& f) {
+        const std::size_t before = ed.bytes_read();
+        kill(ed.pid(), SIGCONT);
         ed.wait_for([&] { return ed.bytes_read() > before; }, "the repaint", 3s);
         ed.settle(50ms);
         f.bytes = ed.bytes_read() - before;
-    } catch (const WaitFailed& e) {
-        std::fprintf(stderr, "art repaint not measured:\n%s\n", e.what());
-    }
-    return f;
+    });
 }
 
 // ^K (colour synch on), then ^Y in row 5 of the artwork: rows 6-22 move up
 // one with their colours.
 Figure synch_delete(const std::string& binary) {
-    Figure f{"^Y with colour synch on (rows 6-22 move up)", {}, 100, ""};
-    TempDir dir;
-    std::optional<Session> s;
-    Session& ed = start_editing(s, binary, dir, write_artwork(dir));
-    ed.ctrl('k');
-    ed.wait_for([&] { return ed.shows(24, 68, "<synch ON >"); }, "synch on");
-    for (int i = 0; i < 4; ++i) ed.key(VTERM_KEY_DOWN);
-    ed.wait_for([&] { return ed.cursor() == Cursor{5, 1}; }, "row 5");
-    ed.settle(kQuiet);
-    const std::string row6 = ed.row_text(6);
-    try {
-        f.bytes = measure(ed, [&] { ed.ctrl('y'); }, [&] { return ed.row_text(5) == row6; }).bytes;
-    } catch (const WaitFailed& e) {
-        std::fprintf(stderr, "^Y not measured:\n%s\n", e.what());
-    }
-    return f;
+    return frame({"^Y with colour synch on (rows 6-22 move up)", {}, 100, ""}, binary, true,
+                 [](Session& ed, Figure& f) {
+                     ed.ctrl('k');
+                     ed.wait_for([&] { return ed.shows(24, 68, "<synch ON >"); }, "synch on");
+                     for (int i = 0; i < 4; ++i) ed.key(VTERM_KEY_DOWN);
+                     ed.wait_for([&] { return ed.cursor() == Cursor{5, 1}; }, "row 5");
+                     ed.settle(kQuiet);
+                     const std::string row6 = ed.row_text(6);
+                     f.bytes = measure(ed, [&] { ed.ctrl('y'); }, [&] { return ed.row_text(5) == row6; }).bytes;
+                 });
 }
 
 // F5 over the artwork: the colour picker's panel with its grid of 128 swatches.
 Figure colour_grid(const std::string& binary) {
-    Figure f{"F5 colour grid over the artwork", {}, 3000, ""};
-    TempDir dir;
-    std::optional<Session> s;
-    Session& ed = start_editing(s, binary, dir, write_artwork(dir));
-    try {
+    return frame({"F5 colour grid over the artwork", {}, 3000, ""}, binary, true, [](Session& ed, Figure& f) {
         f.bytes = measure(ed, [&] { ed.fkey(5); }, [&] { return ed.shows(13, 5, "\u2551  Selection (xx) ?"); }).bytes;
-    } catch (const WaitFailed& e) {
-        std::fprintf(stderr, "F5 grid not measured:\n%s\n", e.what());
-    }
-    return f;
+    });
 }
 
 // F1 over a line of text, then a key: the saved screen put back.
 Figure full_restore(const std::string& binary) {
-    Figure f{"restore of the saved screen (F1, then a key)", {}, {}, ""};
-    TempDir dir;
-    std::optional<Session> s;
-    Session& ed = start_editing(s, binary, dir);
-    ed.type("A picture worth restoring");
-    ed.wait_for([&] { return ed.cursor() == Cursor{1, 26}; }, "the text in row 1");
-    ed.settle(kQuiet);
-    const std::vector<Cell> editing = snapshot(ed);
-    ed.fkey(1);
-    try {
-        ed.wait_for([&] { return changed_cells(editing, snapshot(ed)) > 0; }, "the help panel", 3s);
-        ed.settle(50ms);
-        const std::vector<Cell> panel = snapshot(ed);
-        f.bytes = measure(ed, [&] { ed.type(" "); }, [&] { return snapshot(ed) == editing; }).bytes;
-        f.note = "for " + std::to_string(changed_cells(panel, editing)) + " changed cells";
-    } catch (const WaitFailed& e) {
-        std::fprintf(stderr, "full restore not measured:\n%s\n", e.what());
-    }
-    return f;
+    return frame({"restore of the saved screen (F1, then a key)", {}, {}, ""}, binary, false,
+                 [](Session& ed, Figure& f) {
+                     ed.type("A picture worth restoring");
+                     ed.wait_for([&] { return ed.cursor() == Cursor{1, 26}; }, "the text in row 1");
+                     ed.settle(kQuiet);
+                     const std::vector<Cell> editing = snapshot(ed);
+                     ed.fkey(1);
+                     ed.wait_for([&] { return changed_cells(editing, snapshot(ed)) > 0; }, "the help panel", 3s);
+                     ed.settle(50ms);
+                     const std::vector<Cell> panel = snapshot(ed);
+                     f.bytes = measure(ed, [&] { ed.type(" "); }, [&] { return snapshot(ed) == editing; }).bytes;
+                     f.note = "for " + std::to_string(changed_cells(panel, editing)) + " changed cells";
+                 });
 }
 
 const char* verdict(bool ok) { return ok ? "met" : "MISSED"; }
