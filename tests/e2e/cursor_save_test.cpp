@@ -46,7 +46,7 @@ TEST(CursorSave, LineDrawingStaysLineDrawingInAnEightBitLocale)
         s.fkey(6);  // the box sets, drawn in the line-drawing set
         s.wait_for([&] { return row_showing(s, "Box Character Selection:") != 0; }, "the box sets");
         s.type("a");
-        s.wait_for_text(24, 1, "Row:");
+        s.wait_for([&] { return row_showing(s, "Box Character Selection:") == 0; }, "the box sets closing");
         EXPECT_EQ(s.letters_for_lines(), 0) << s.dump();
         s.key(VTERM_KEY_END);
         s.wait_for_text(25, 1, "Output file [.ANS]? ");
