@@ -39,6 +39,11 @@ foreach(c ${cases})
   if(NOT got STREQUAL expected)
     message(SEND_ERROR "${layer} including ${header}: compiles ${got}, expected ${expected}\n${err}")
     math(EXPR failures "${failures} + 1")
+  elseif(got STREQUAL no AND (NOT EXISTS ${CMAKE_CURRENT_LIST_DIR}/../../${header}
+                              OR NOT err MATCHES "${header}: No such file"))
+    # Refused only when the header is there and the layer's directory does not offer it.
+    message(SEND_ERROR "${layer} including ${header}: refused for another reason\n${err}")
+    math(EXPR failures "${failures} + 1")
   endif()
 endforeach()
 if(failures GREATER 0)
