@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/support/screen_image.h"
 #include "tests/e2e/support/session.h"
 #include "tests/e2e/support/temp_dir.h"
 
@@ -32,37 +33,21 @@ std::string art()
     return out;
 }
 
-// Every cell as it looks (a blank shows no foreground), and the cursor.
-std::vector<std::string> screen_of(const Session& s)
-{
-    std::vector<std::string> rows;
-    for (int row = 1; row <= Session::kRows; ++row) {
-        std::string r = s.row_text(row) + " |";
-        for (int col = 1; col <= Session::kCols; ++col)
-            r += " " + (s.glyph(row, col) == " " ? std::string("-") : std::to_string(s.fg(row, col))) + "/"
-                 + std::to_string(s.bg(row, col));
-        rows.push_back(r);
-    }
-    const Cursor at = s.cursor();
-    rows.push_back("cursor " + std::to_string(at.row) + "," + std::to_string(at.col));
-    return rows;
-}
-
 TEST(MovedRows, WithColourSynchOnTheScreenIsTheOneAFullRepaintShows)
 {
     struct Case {
         const char* name;
         char command;  // ^Y or ^N
-        std::function<bool(const Session&, const std::vector<std::string>& before)> moved;
+        std::function<bool(const Session&, const std::string& row6)> moved;  // row 6's text before
     };
     const std::vector<Case> cases = {
         {"^Y in row 5: rows 6-22 move up one", 'y',
-         [](const Session& s, const std::vector<std::string>& before) {
-             return s.row_text(5) == before[5].substr(0, 80) && s.row_text(22) == std::string(80, ' ');
+         [](const Session& s, const std::string& row6) {
+             return s.row_text(5) == row6 && s.row_text(22) == std::string(80, ' ');
          }},
         {"^N in row 5 at column 1: rows 5-21 move down one", 'n',
-         [](const Session& s, const std::vector<std::string>& before) {
-             return s.row_text(7) == before[5].substr(0, 80) && s.cursor() == Cursor{6, 1};
+         [](const Session& s, const std::string& row6) {
+             return s.row_text(7) == row6 && s.cursor() == Cursor{6, 1};
          }},
     };
     for (const Case& c : cases) {
@@ -77,12 +62,13 @@ TEST(MovedRows, WithColourSynchOnTheScreenIsTheOneAFullRepaintShows)
             s.key(VTERM_KEY_DOWN);
         s.wait_for([&] { return s.cursor() == Cursor{5, 1}; }, "row 5");
         s.settle(50ms);
-        const std::vector<std::string> before = screen_of(s);
+        const std::vector<std::string> before = screen_image(s, Session::kRows, true);
+        const std::string row6 = s.row_text(6);
 
         s.ctrl(c.command);
-        s.wait_for([&] { return c.moved(s, before); }, "the rows moved");
+        s.wait_for([&] { return c.moved(s, row6); }, "the rows moved");
         s.settle(50ms);
-        const std::vector<std::string> after = screen_of(s);
+        const std::vector<std::string> after = screen_image(s, Session::kRows, true);
         EXPECT_NE(after, before);
 
         // The editor forgets what the terminal shows and paints it all again.
@@ -90,7 +76,7 @@ TEST(MovedRows, WithColourSynchOnTheScreenIsTheOneAFullRepaintShows)
         kill(s.pid(), SIGCONT);
         s.wait_for([&] { return s.bytes_read() > sent + 1000; }, "the full repaint");
         s.settle(50ms);
-        EXPECT_EQ(screen_of(s), after);
+        EXPECT_EQ(screen_image(s, Session::kRows, true), after);
     }
 }
 
