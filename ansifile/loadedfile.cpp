@@ -12,11 +12,13 @@ bool same_file(const std::string& path, const LoadedFile& f)
     return f.known && stat(path.c_str(), &st) == 0 && st.st_dev == f.dev && st.st_ino == f.ino;
 }
 
-bool other_file_at(const std::string& path, const LoadedFile& f)
+bool name_taken(const std::string& path)
 {
     struct stat st;
-    return lstat(path.c_str(), &st) == 0 && !same_file(path, f);
+    return lstat(path.c_str(), &st) == 0;
 }
+
+bool other_file_at(const std::string& path, const LoadedFile& f) { return name_taken(path) && !same_file(path, f); }
 
 std::string other_file_question() { return " exists and is not the file loaded. Replace it (Y/N)?"; }
 

@@ -26,7 +26,10 @@ extern LoadedFile loadedfile;
 bool same_file(const std::string& path, const LoadedFile& f);
 
 // True when something is at path (a link counts, even one that leads
-// nowhere) and it is not that file.
+// nowhere).
+bool name_taken(const std::string& path);
+
+// True when something is at path and it is not that file.
 bool other_file_at(const std::string& path, const LoadedFile& f);
 
 // The words after a name that is another file than the one loaded.

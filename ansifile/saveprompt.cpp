@@ -116,7 +116,8 @@ bool may_save(const std::string& name, const std::string& path, bool untouched, 
 {
     if (same_file(path, source))
         return !source.dropped_something() || may_replace(name, replace_question(source, rows));
-    return !untouched || !other_file_at(path, source) || may_replace(name, other_file_question());
+    // Not the loaded file, as just found: anything at the name is another.
+    return !untouched || !name_taken(path) || may_replace(name, other_file_question());
 }
 
 }  // namespace

@@ -119,6 +119,7 @@ TEST_F(LoadedFacts, TellAnotherFileAtAName)
     for (const auto& c : cases) {
         EXPECT_EQ(other_file_at(c.path, loaded), c.other) << c.path;
         EXPECT_EQ(other_file_at(c.path, LoadedFile{}), c.other_when_nothing_loaded) << c.path;
+        EXPECT_EQ(name_taken(c.path), c.other_when_nothing_loaded) << c.path;
     }
 }
 
