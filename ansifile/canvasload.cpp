@@ -1,8 +1,6 @@
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -83,23 +81,6 @@ private:
     std::vector<unsigned char> cells;
     int scrolls = 0;  // lines fed on the row past the limit
 };
-
-// Bytes at offset from fd, as many as it gives up to n.
-std::string read_at(int fd, off_t offset, size_t n)
-{
-    std::string out(n, '\0');
-    size_t got = 0;
-    while (got < n) {
-        const ssize_t r = pread(fd, out.data() + got, n - got, offset + static_cast<off_t>(got));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            break;
-        got += static_cast<size_t>(r);
-    }
-    out.resize(got);
-    return out;
-}
 
 // Types the art (the first art_bytes of the file) line by line to the
 // canvas's driver; a Ctrl-Z or a read error ends it. Returns how many of the

@@ -91,6 +91,22 @@ bool read_all(int fd, std::string& bytes)
     }
 }
 
+std::string read_at(int fd, off_t offset, size_t n)
+{
+    std::string out(n, '\0');
+    size_t got = 0;
+    while (got < n) {
+        const ssize_t r = pread(fd, out.data() + got, n - got, offset + static_cast<off_t>(got));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        got += static_cast<size_t>(r);
+    }
+    out.resize(got);
+    return out;
+}
+
 int sync_file(int fd)
 {
 #ifdef TAP_TEST_HOOKS

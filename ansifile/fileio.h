@@ -51,6 +51,10 @@ FileDescriptor open_regular_file(const std::string& path, struct stat& st);
 // Every byte of fd from offset 0, or false when a read fails.
 bool read_all(int fd, std::string& bytes);
 
+// Bytes of fd from offset on, as many as it gives up to n (fewer at its end
+// or when a read fails).
+std::string read_at(int fd, off_t offset, size_t n);
+
 // Puts fd's bytes on disk: 0, or the errno. A file system that cannot sync
 // (EINVAL) holds the bytes all the same and counts as synced.
 int sync_file(int fd);

@@ -1,10 +1,8 @@
 #include "ansifile/loader.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <new>
@@ -56,9 +54,7 @@ bool ends_in_sauce(int fd, long long size, long long after_ctrl_z)
 {
     if (after_ctrl_z < sauce_record_bytes)
         return false;
-    std::array<char, sauce_record_bytes> record{};
-    return pread(fd, record.data(), record.size(), size - sauce_record_bytes) == static_cast<ssize_t>(record.size()) &&
-           read_sauce(std::string_view(record.data(), record.size())).has_value();
+    return read_sauce(read_at(fd, static_cast<off_t>(size - sauce_record_bytes), sauce_record_bytes)).has_value();
 }
 
 bool row_shows_something(int r)
