@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "platform/glyphs.h"
+#include "platform/utf8.h"
 
 namespace tap {
 namespace {
@@ -14,8 +15,14 @@ namespace {
 TEST(PresentedGlyphs, EveryByteIsAPrintableGlyphOneColumnWide)
 {
     ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+    const Glyphs sent = utf8_glyphs();
     for (int b = 0; b < 256; ++b) {
         const char32_t cp = cp437_to_unicode(static_cast<unsigned char>(b));
+        // What goes out is that glyph, whole, in UTF-8.
+        const Utf8Char c = utf8_at(sent[b].bytes, 0);
+        EXPECT_EQ(c.len, sent[b].bytes.size()) << "byte " << b;
+        EXPECT_EQ(c.cp, cp) << "byte " << b;
+        EXPECT_FALSE(sent[b].line_drawing) << "byte " << b;
         EXPECT_GE(cp, 0x20u) << "byte " << b;
         EXPECT_NE(cp, 0x7Fu) << "byte " << b;
         EXPECT_FALSE(cp >= 0x80 && cp < 0xA0) << "byte " << b << " is a C1 control";
@@ -23,12 +30,6 @@ TEST(PresentedGlyphs, EveryByteIsAPrintableGlyphOneColumnWide)
     }
     std::setlocale(LC_CTYPE, "C");
 }
-
-}  // namespace
-}  // namespace tap
-
-namespace tap {
-namespace {
 
 // Without UTF-8 every byte is one printable ASCII character; the box, line
 // and shade glyphs come from the terminal's line-drawing set when it lists
