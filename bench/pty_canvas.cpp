@@ -67,6 +67,16 @@ void measure(Session& s, Tally& t, const std::function<void()>& send, const std:
 
 std::string row_label(int r) { return art_row(r).substr(0, 8); }
 
+// Letters typed into row 1 from its start, one measured key each.
+void type_letters(Session& s, int keys, Tally& t)
+{
+    for (int i = 0; i < std::min(keys, 78); ++i) {
+        const std::string letter(1, static_cast<char>('A' + i % 26));
+        measure(s, t, [&] { s.type(letter); },
+                [&] { return s.cursor() == Cursor{1, i + 2} && s.glyph(1, i + 1) == letter; });
+    }
+}
+
 struct Figures {
     Tally down, up, page, letter_canvas, letter_default;
 };
@@ -101,11 +111,7 @@ void canvas_figures(const std::string& binary, int keys, Figures& f)
     s.key(VTERM_KEY_HOME);
     s.wait_for([&] { return s.shows(1, 1, row_label(1)) && s.cursor() == Cursor{1, 1}; }, "the top");
     s.settle(kQuiet);
-    for (int i = 0; i < std::min(keys, 78); ++i) {
-        const std::string letter(1, static_cast<char>('A' + i % 26));
-        measure(s, f.letter_canvas, [&] { s.type(letter); },
-                [&] { return s.cursor() == Cursor{1, i + 2} && s.glyph(1, i + 1) == letter; });
-    }
+    type_letters(s, keys, f.letter_canvas);
 }
 
 void default_letters(const std::string& binary, int keys, Figures& f)
@@ -115,11 +121,7 @@ void default_letters(const std::string& binary, int keys, Figures& f)
     Session s(Launch{binary, {"tall.ans"}, dir.path()});
     s.wait_for([&] { return s.shows(25, 73, "0VrLin") && s.cursor() == Cursor{1, 1}; }, "the editing screen");
     s.settle(kQuiet);
-    for (int i = 0; i < std::min(keys, 78); ++i) {
-        const std::string letter(1, static_cast<char>('A' + i % 26));
-        measure(s, f.letter_default, [&] { s.type(letter); },
-                [&] { return s.cursor() == Cursor{1, i + 2} && s.glyph(1, i + 1) == letter; });
-    }
+    type_letters(s, keys, f.letter_default);
 }
 
 }  // namespace
