@@ -24,10 +24,10 @@ namespace {
 std::string art_path(int rows) { return "/tmp/tap-bench-canvas-" + std::to_string(rows) + ".ans"; }
 std::string out_path(int rows) { return "/tmp/tap-bench-canvas-" + std::to_string(rows) + "-saved.ans"; }
 
-// An artwork of rows lines, one canvas row each, with its SAUCE record.
-const std::string& make_art(int rows)
+// Writes an artwork of rows lines, one canvas row each, with its SAUCE
+// record, and returns its path.
+std::string make_art(int rows)
 {
-    static std::string made;
     const std::string path = art_path(rows);
     tap::bench::ArtGenerator gen(static_cast<std::uint64_t>(rows));
     std::string bytes = "\x1b[0m";
@@ -40,8 +40,7 @@ const std::string& make_art(int rows)
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
-    made = path;
-    return made;
+    return path;
 }
 
 void BM_CanvasLoad(benchmark::State& state)
