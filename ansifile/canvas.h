@@ -20,8 +20,10 @@ struct Canvas {
     std::vector<char> text;    // rows * ws_stride bytes
     std::vector<char> attrs;   // rows * ws_stride bytes
     std::optional<Sauce> sauce;
-    bool truncated = false;    // the file had more rows than canvas_max_rows
     int file_rows = 0;         // rows the file's picture reached, those past the limit included
+
+    // The file had more rows than canvas_max_rows.
+    bool truncated() const { return file_rows > canvas_max_rows; }
 
     char* textrow(int r) { return text.data() + static_cast<size_t>(r) * ws_stride; }
     char* attrrow(int r) { return attrs.data() + static_cast<size_t>(r) * ws_stride; }

@@ -136,12 +136,11 @@ Canvas load_canvas(const std::string& path, LoadedFile& source)
     const int wanted = std::max(drawn, sauce ? sauce->height() : 0);
     Canvas c = capture(surface, std::clamp(wanted, canvas_min_rows, canvas_max_rows));
     c.sauce = std::move(sauce);
-    c.truncated = surface.written > canvas_max_rows;
     c.file_rows = surface.reached;
     // The canvas holds the whole file, SAUCE record included, unless the file
     // was taller than a canvas can be.
-    source.rows_dropped = c.truncated;
-    source.rows = c.truncated ? c.file_rows : c.rows;
+    source.rows_dropped = c.truncated();
+    source.rows = c.truncated() ? c.file_rows : c.rows;
     return c;
 }
 

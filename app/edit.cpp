@@ -230,7 +230,7 @@ int editcanvas(Canvas& c, int* px, int* py)
 {
     Editor e;
     e.canvas = &c;
-    e.cutnote = c.truncated;
+    e.cutnote = c.truncated();
     const int savekeys = canvaskeys;
     canvaskeys = 1;
     showice(c);

@@ -43,7 +43,7 @@ TEST(CanvasLoad, SixtyRowsWithAbsoluteAndRelativeMoves)
 {
     Canvas c = load_canvas(canvas_fixture("tall60.ans"));
     ASSERT_EQ(c.rows, 60);
-    EXPECT_FALSE(c.truncated);
+    EXPECT_FALSE(c.truncated());
     EXPECT_FALSE(c.sauce.has_value());
     expect_rows_whole(c);
     struct Row {
@@ -107,7 +107,7 @@ TEST(CanvasLoad, HeightIsTheLastRowWrittenOrTheSauceHeight)
         test::write_file("h.ans", c.bytes);
         Canvas canvas = load_canvas("h.ans");
         EXPECT_EQ(canvas.rows, c.rows) << c.name;
-        EXPECT_FALSE(canvas.truncated) << c.name;
+        EXPECT_FALSE(canvas.truncated()) << c.name;
         expect_rows_whole(canvas);
     }
 }
@@ -159,7 +159,7 @@ TEST(CanvasLoad, ADamagedRecordIsIgnored)
 TEST(CanvasLoad, AFileOverTheRowLimitKeepsItsFirstRows)
 {
     Canvas c = load_canvas(canvas_fixture("over_limit.ans"));
-    EXPECT_TRUE(c.truncated);
+    EXPECT_TRUE(c.truncated());
     ASSERT_EQ(c.rows, canvas_max_rows);
     EXPECT_EQ(text_of(c, 1), padded("top"));
     EXPECT_EQ(text_of(c, canvas_max_rows), padded("last"));
@@ -171,7 +171,7 @@ TEST(CanvasLoad, AFileOverTheRowLimitKeepsItsFirstRows)
         lines += std::to_string(i) + "\r\n";
     test::write_file("long.ans", lines);
     Canvas l = load_canvas("long.ans");
-    EXPECT_TRUE(l.truncated);
+    EXPECT_TRUE(l.truncated());
     ASSERT_EQ(l.rows, canvas_max_rows);
     EXPECT_EQ(text_of(l, 1), padded("1"));
     EXPECT_EQ(text_of(l, 5000), padded("5000"));
@@ -181,7 +181,7 @@ TEST(CanvasLoad, AFileOverTheRowLimitKeepsItsFirstRows)
     // Exactly 9,999 rows is not over it.
     test::write_file("full.ans", lines.substr(0, lines.find("10000\r\n")));
     Canvas f = load_canvas("full.ans");
-    EXPECT_FALSE(f.truncated);
+    EXPECT_FALSE(f.truncated());
     EXPECT_EQ(f.rows, canvas_max_rows);
     EXPECT_EQ(f.file_rows, canvas_max_rows);
 }
@@ -217,7 +217,7 @@ TEST(CanvasLoad, AFileOverTheRowLimitCountsItsRealRows)
         const Canvas c = load_canvas("over.ans");
         EXPECT_EQ(c.rows, canvas_max_rows) << k.name;
         EXPECT_EQ(c.file_rows, k.file_rows) << k.name;
-        EXPECT_EQ(c.truncated, k.file_rows > canvas_max_rows) << k.name;
+        EXPECT_EQ(c.truncated(), k.file_rows > canvas_max_rows) << k.name;
     }
 }
 

@@ -133,7 +133,7 @@ TEST_F(CanvasView, StatusLineShowsTheCanvasRowAndHeight)
 
 TEST_F(CanvasView, ACutShortLoadIsSaidUntilTheFirstKey)
 {
-    c.truncated = true;
+    c.file_rows = canvas_max_rows + 1;
     std::vector<std::string> notes;
     keys.before_read = [&](int) { notes.push_back(page_text(51, 24, 16)); };
     keys.type("ab");

@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     Canvas second = load_canvas(file.path());
     check_shape(second);
     check_round_trip(first, second);
-    TAP_FUZZ_CHECK(!second.truncated);
+    TAP_FUZZ_CHECK(!second.truncated());
 
     // Once loaded from our own bytes, a canvas writes the same bytes again
     // (the first image may still open in the colour of a trimmed cell).
