@@ -286,7 +286,8 @@ void Terminal::take_keys()
 {
     if (decoded.empty())
         return;
-    read_size();  // a resize may not have been serviced yet
+    if (sig::resize_waiting())
+        read_size();  // a resize not serviced yet: judge the keys by the new size
     if (too_small()) {
         bell();
         return;

@@ -214,6 +214,7 @@ void leave_now()
 }
 
 bool take_resize() { return resize_flag.exchange(0) != 0; }
+bool resize_waiting() { return resize_flag.load() != 0; }
 bool take_repaint() { return repaint_flag.exchange(0) != 0; }
 int emergency() { return emergency_signo.load(); }
 

@@ -32,6 +32,7 @@ void leave_now();
 
 // Flags set by the handlers, taken (read and cleared) by the program.
 bool take_resize();
+bool resize_waiting();  // read without clearing
 bool take_repaint();
 // The emergency waiting to be handled (the number of the first stop signal
 // that arrived), or 0. Later stop signals change nothing.
