@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ansifile/canvas.h"
-#include "ansifile/fileio.h"
+#include "platform/fileio.h"
 #include "ansifile/filename.h"
 #include "ansifile/linetyper.h"
 #include "ansifile/loadedfile.h"

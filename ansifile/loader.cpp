@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ansifile/encoder.h"
-#include "ansifile/fileio.h"
+#include "platform/fileio.h"
 #include "ansifile/filename.h"
 #include "ansifile/loadedfile.h"
 #include "ansifile/linetyper.h"

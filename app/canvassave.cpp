@@ -3,7 +3,7 @@
 #include "ansifile/encoder.h"
 #include "ansifile/loadedfile.h"
 #include "ansifile/workspace.h"
-#include "ansifile/writer.h"
+#include "saving/writer.h"
 
 namespace tap {
 

@@ -3,8 +3,8 @@
 #include <csignal>
 #include <cstdio>
 
-#include "ansifile/emergency.h"
-#include "ansifile/safewrite.h"
+#include "saving/emergency.h"
+#include "saving/safewrite.h"
 #include "ansifile/workspace.h"
 #include "app/canvassave.h"
 #include "platform/printable.h"

@@ -2,7 +2,7 @@
 
 #include "ansifile/loader.h"
 #include "ansifile/workspace.h"
-#include "ansifile/writer.h"
+#include "saving/writer.h"
 #include "app/edit.h"
 #include "app/editor.h"
 #include "app/funkeyhelp.h"

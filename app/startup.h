@@ -11,7 +11,7 @@ void startup_settings();
 void askname(int argc, char** argv);
 
 // Start-up: settings, banner, input name, load, edit, save. argv[1], when
-// given, is the input file name. The process's main (entry.cpp) calls it.
+// given, is the input file name. The process's main (app/main.cpp) calls it.
 int startup(int argc, char** argv);
 
 // The same in canvas mode: the whole file into a canvas, edited and saved as one.

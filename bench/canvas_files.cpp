@@ -15,7 +15,7 @@
 
 #include "ansi_art.h"
 #include "ansifile/canvas.h"
-#include "ansifile/safewrite.h"
+#include "saving/safewrite.h"
 #include "ansifile/sauce.h"
 #include "peak_memory.h"
 

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/framewriter.h"
-#include "tests/platform/framewriter_support.h"
+#include "terminal/framewriter.h"
+#include "tests/terminal/framewriter_support.h"
 
 int main()
 {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ansifile/encoder.h"
-#include "ansifile/writer.h"
+#include "saving/writer.h"
 #include "tests/ansifile/ansifile_fixture.h"
 
 namespace tap {

@@ -8,7 +8,7 @@
 
 #include "ansifile/encoder.h"
 #include "ansifile/loader.h"
-#include "ansifile/safewrite.h"
+#include "saving/safewrite.h"
 #include "iolib/pagebuf.h"
 #include "platform/console.h"
 #include "tests/ansifile/ansifile_fixture.h"

@@ -16,7 +16,7 @@
 #include "ansifile/loadedfile.h"
 #include "ansifile/sauce.h"
 #include "ansifile/workspace.h"
-#include "ansifile/writer.h"
+#include "saving/writer.h"
 #include "app/canvassave.h"
 #include "tests/support/page.h"
 #include "tests/support/scripted_host.h"

@@ -1,0 +1,22 @@
+#include "saving/writer.h"
+
+#include "ansifile/encoder.h"
+#include "ansifile/workspace.h"
+
+namespace tap {
+
+std::string otfile;
+SaveOutcome saveoutcome;
+
+void ctrim(int i) { ctrim(screen, colormap, i); }
+
+void changecolor(int attrib) { append_sgr(otfile, attrib); }
+
+int savefile()
+{
+    otfile = ansi_image();
+    saveoutcome = save_prompt(default_output_name(infname), otfile, saved_row_count(screen, colormap), loadedfile);
+    return 1;
+}
+
+}  // namespace tap

@@ -1,0 +1,420 @@
+#include "terminal/terminal.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <deque>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+#include "platform/codeset.h"
+#include "terminal/cursor_report.h"
+#include "terminal/framewriter.h"
+#include "terminal/keyboard.h"
+#include "terminal/terminal_signals.h"
+#include "terminal/terminal_type.h"
+#include "platform/writeall.h"
+
+namespace tap::term {
+
+namespace {
+
+std::function<void(int)> emergency_callback;
+std::optional<ColorDepth> forced_colors;
+termios found_modes{};
+bool started = false;
+bool exit_hook = false;
+
+long now_ms()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
+}
+
+// Our tty modes: keys byte by byte, nothing echoed, and ^C ^Z ^\ ^S ^Q ^V
+// ^O ^Y arriving as keys.
+termios our_modes(const termios& base)
+{
+    termios t = base;
+    t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP);
+    t.c_lflag &= ~static_cast<tcflag_t>(ISIG | ICANON | IEXTEN | ECHO | ECHONL);
+    t.c_oflag &= ~static_cast<tcflag_t>(ONLCR);  // frames move down with a bare line feed
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+#ifdef VDSUSP
+    t.c_cc[VDSUSP] = _POSIX_VDISABLE;  // ^Y on BSD-like systems
+#endif
+    return t;
+}
+
+class Terminal : public Host {
+public:
+    bool open(std::string& error);
+    void close();
+
+    int readkey() override;
+    void present(const ScreenFrame& frame) override;
+    void bell() override;
+    void tone(int hz, int ms) override;
+    void sleep(int ms) override;
+    void serve_emergency();
+    void breakcheck() override { serve_emergency(); }
+
+private:
+    void service();
+    void run_emergency();
+    void wait_input(int timeout_ms);
+    void read_input();
+    void read_size();
+    bool too_small() const { return rows < page_rows || cols < page_cols; }
+    void take_keys();
+    void take_report(std::string& bytes);
+    void paint();
+
+    KeyDecoder decoder;
+    std::deque<int> keys;
+    std::vector<int> decoded;
+    bool lost = false;
+    bool in_emergency = false;
+
+    // Frames are computed here and sent with one write each.
+    std::optional<FrameWriter> writer;
+    std::string frame;
+    // The last frame handed over, kept to paint again on a resize or a
+    // continue while the program waits.
+    struct {
+        vscreen page{};
+        int cursor_x = 1, cursor_y = 1, border = 0;
+        bool bright_backgrounds = false;
+    } shown;
+    bool have_frame = false;
+    std::string bel;
+    // Leaving our screen: head, then (once known) the shell's cursor saved
+    // again, then tail.
+    std::string leave_head, leave_tail, enter, save_cursor;
+    std::function<std::string(int, int)> cup;
+    termios ours{};
+    bool enter_saves = false;      // entering the alternate screen saves the cursor
+    bool awaiting_report = false;  // the cursor report is taken out of the keys
+    CursorReportReader report_reader;
+    bool report_counts = true;     // it says where the shell's cursor is
+    int rows = page_rows, cols = page_cols;
+};
+
+Terminal terminal;
+
+bool Terminal::open(std::string& error)
+{
+    if (tcgetattr(STDIN_FILENO, &found_modes) != 0) {
+        error = "standard input and output must be a terminal";
+        return false;
+    }
+    if (!usable_terminal_type(error))
+        return false;
+    if (!sig::install()) {
+        error = "cannot create a pipe";
+        return false;
+    }
+    decoder = KeyDecoder(key_strings());
+    const bool utf8 = terminal_utf8();
+    const ColorDepth depth = colour_depth(forced_colors);
+    TermCodes codes = terminal_codes(depth);
+    cup = codes.cup;
+    save_cursor = codes.sc;
+    writer.emplace(std::move(codes), depth, terminal_glyphs(utf8));
+    bel = capability("bel");
+    read_size();
+
+    ours = our_modes(found_modes);
+    // Without an alternate screen our rows would stay under the shell's
+    // prompt: the screen is cleared instead of given back.
+    const std::string smcup = capability("smcup");
+    // Not UTF-8: the line-drawing set is made ready (enacs) and left on the way out.
+    const std::string line_set_ready = utf8 ? std::string() : capability("enacs");
+    const std::string line_set_off = utf8 ? std::string() : capability("rmacs");
+    leave_head = capability("sgr0") + line_set_off;
+    leave_tail = (smcup.empty() ? capability("clear") : std::string()) + capability("cnorm") + capability("rmcup");
+    enter = smcup + line_set_ready + capability("cnorm");
+    sig::prepare(leave_head + leave_tail, enter, found_modes, ours);
+    // Entering the alternate screen may save the shell's cursor where the
+    // frame writer saves its own (terminals with one saved cursor): no saves
+    // until that cursor is known, from the terminal's report of where a
+    // restore puts the cursor, so that leaving can save it there again.
+    std::string ask;
+    enter_saves = smcup.find("\033[?1049h") != std::string::npos || smcup.find("\033[?1048h") != std::string::npos
+                  || smcup.find("\0337") != std::string::npos;
+    if (enter_saves) {
+        writer->allow_detours(false);
+        if (capability("u7") == "\033[6n" && !save_cursor.empty() && !capability("rc").empty()) {
+            ask = capability("rc") + capability("u7");
+            awaiting_report = true;
+        }
+    }
+    {
+        sig::Hold hold;
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &ours);
+        // The restore in ask also puts back the character sets saved with
+        // the cursor: the line-drawing set is made ready after it.
+        write_all(STDOUT_FILENO, smcup + ask + enter.substr(smcup.size()));
+        sig::set_owned(true);
+        sig::set_active(true);
+    }
+    started = true;
+    if (!exit_hook) {
+        exit_hook = true;
+        std::atexit([] { restore(); });
+#if defined(__SANITIZE_ADDRESS__)
+        __sanitizer_set_death_callback([] { sig::leave_now(); });
+#endif
+    }
+    return true;
+}
+
+void Terminal::close()
+{
+    if (!started)
+        return;
+    sig::Hold hold;
+    started = false;
+    sig::set_owned(false);
+    sig::leave_now();  // when our screen is up: leaves it
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &found_modes);
+}
+
+// --- keys -----------------------------------------------------------------
+
+int Terminal::readkey()
+{
+    for (;;) {
+        service();
+        serve_emergency();
+        if (!keys.empty()) {
+            const int k = keys.front();
+            keys.pop_front();
+            return k;
+        }
+        if (lost && in_emergency)
+            std::exit(1);  // no keys will ever come
+        const bool partial = decoder.pending() || (awaiting_report && report_reader.holds_keys());
+        wait_input(partial ? escape_delay_ms : -1);
+    }
+}
+
+void Terminal::serve_emergency()
+{
+    if (sig::emergency() != 0 && !in_emergency)
+        run_emergency();
+}
+
+void Terminal::run_emergency()
+{
+    in_emergency = true;
+    const int signo = sig::emergency();
+    if (emergency_callback)
+        emergency_callback(signo);
+    restore();
+    std::exit(1);
+}
+
+// Waits for terminal input or a wake-up, at most timeout_ms (-1: no limit).
+void Terminal::wait_input(int timeout_ms)
+{
+    pollfd fds[2] = {{sig::wake_fd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    const int r = poll(fds, lost ? 1 : 2, timeout_ms);
+    if (r < 0)
+        return;  // a signal: its flag is looked at next
+    if (r == 0) {
+        decoded.clear();
+        decoder.feed(report_reader.release(), decoded);  // an Esc held as a report's start
+        decoder.timeout(decoded);
+        take_keys();
+        return;
+    }
+    if (fds[0].revents & POLLIN)
+        sig::drain();  // the flags say what happened
+    if (!lost && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)))
+        read_input();
+}
+
+void Terminal::read_input()
+{
+    char buf[4096];
+    const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+    if (n > 0) {
+        std::string bytes(buf, static_cast<size_t>(n));
+        if (awaiting_report)
+            take_report(bytes);
+        decoded.clear();
+        decoder.feed(bytes, decoded);
+        take_keys();
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        lost = true;
+        sig::note_lost();
+    }
+}
+
+// The terminal's report of where a restore put the cursor: the shell's
+// cursor, saved there again on the way out; from then on the frame writer
+// may save and restore the cursor itself.
+void Terminal::take_report(std::string& bytes)
+{
+    const std::optional<CursorReport> at = report_reader.take(bytes);
+    if (!at)
+        return;
+    awaiting_report = false;
+    if (!report_counts)
+        return;
+    sig::Hold hold;
+    sig::prepare(leave_head + cup(at->row - 1, at->col - 1) + save_cursor + leave_tail, enter, found_modes, ours);
+    writer->allow_detours(true);
+}
+
+// Keys typed while the page is not shown (the terminal is too small for it)
+// would act unseen: they are dropped with a bell instead.
+void Terminal::take_keys()
+{
+    if (decoded.empty())
+        return;
+    if (sig::resize_waiting())
+        read_size();  // a resize not serviced yet: judge the keys by the new size
+    if (too_small()) {
+        bell();
+        return;
+    }
+    keys.insert(keys.end(), decoded.begin(), decoded.end());
+}
+
+// Resizes and repaints asked for by signals; a waiting key read repaints at
+// once, since nothing else will. After either, what the terminal shows is
+// not known (it may have moved or dropped cells, or been written by others).
+void Terminal::service()
+{
+    const bool resized = sig::take_resize();
+    const bool taken_back = sig::take_repaint();
+    if (!resized && !taken_back)
+        return;
+    if (taken_back && enter_saves) {
+        // The shell's cursor may have moved while we were away and entering
+        // saved it anew: the frame writer's saves stop, and leaving no longer
+        // puts back the old one.
+        writer->allow_detours(false);
+        report_counts = false;
+        sig::Hold hold;
+        sig::prepare(leave_head + leave_tail, enter, found_modes, ours);
+    }
+    read_size();
+    writer->forget();
+    if (sig::active())
+        paint();
+}
+
+void Terminal::read_size()
+{
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        rows = ws.ws_row;
+        cols = ws.ws_col;
+    }
+}
+
+// --- output ---------------------------------------------------------------
+
+void Terminal::present(const ScreenFrame& next)
+{
+    shown.page = next.page;
+    shown.cursor_x = next.cursor_x;
+    shown.cursor_y = next.cursor_y;
+    shown.border = next.border;
+    shown.bright_backgrounds = next.bright_backgrounds;
+    have_frame = true;
+    if (!sig::active())
+        return;
+    service();
+    if (!keys.empty())
+        return;  // keys already read come first: the next frame is soon
+    paint();
+}
+
+void Terminal::paint()
+{
+    if (!have_frame)
+        return;  // nothing handed over yet
+    frame.clear();
+    writer->write({shown.page, shown.cursor_x, shown.cursor_y, true, shown.border, rows, cols,
+                   shown.bright_backgrounds},
+                  frame);
+    if (frame.empty())
+        return;
+    sig::Hold hold;
+    // Stopped since the frame was made: it is repainted when we go on.
+    if (sig::active())
+        write_all(STDOUT_FILENO, frame);
+}
+
+void Terminal::bell()
+{
+    if (!sig::active())
+        return;
+    sig::Hold hold;
+    write_all(STDOUT_FILENO, bel.empty() ? std::string_view("\a") : std::string_view(bel));
+}
+
+// The speaker is the terminal bell: rung at once, never waited for.
+void Terminal::tone(int hz, int ms)
+{
+    (void)hz;
+    (void)ms;
+    bell();
+}
+
+void Terminal::sleep(int ms)
+{
+    if (sig::active()) {
+        service();
+        paint();
+    }
+    // Keys typed meanwhile stay in the terminal's queue; resizes repaint.
+    const long end = now_ms() + ms;
+    for (long left = ms; left > 0 && sig::emergency() == 0; left = end - now_ms()) {
+        pollfd fd{sig::wake_fd(), POLLIN, 0};
+        if (poll(&fd, 1, static_cast<int>(left)) > 0)
+            sig::drain();
+        service();
+    }
+}
+
+}  // namespace
+
+Host* start(std::string& error)
+{
+    if (started)
+        return &terminal;
+    if (!terminal.open(error))
+        return nullptr;
+    return &terminal;
+}
+
+void restore() { terminal.close(); }
+
+void force_colors(ColorDepth depth) { forced_colors = depth; }
+
+void on_emergency(std::function<void(int)> callback) { emergency_callback = std::move(callback); }
+
+void serve_emergency()
+{
+    if (started)
+        terminal.serve_emergency();
+}
+
+}  // namespace tap::term
