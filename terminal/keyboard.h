@@ -1,29 +1,39 @@
 #pragma once
-// Terminal input bytes to DOS key codes. Pure: fed bytes, and told when the
-// escape delay has passed with nothing more arriving; the caller times it.
+// Terminal input bytes to keys. Pure: fed bytes, and told when the escape
+// delay has passed with nothing more arriving; the caller times it.
 //
 // Two tables decode keys: the strings the terminal's own description says its
 // keys send (given as data), and a built-in table of the forms xterm, the
-// Linux console, rxvt, screen and their kin send. Where both know a string,
-// the terminal's own meaning wins (cons25's F1 is ESC [ M, elsewhere the
-// start of a mouse report).
+// Linux console, rxvt, screen and their kin send: the cursor, editing and
+// function keys with their Shift, Alt and Ctrl forms, Alt with a character as
+// Esc and the character, and mouse reports (SGR's, and X10's three bytes).
+// Where both know a string, the terminal's own meaning wins (cons25's F1 is
+// ESC [ M, elsewhere the start of a mouse report).
 //
-// An extended key comes out as 0 then its scan code. Keys the PC keyboard map
-// has no code for here (Alt combinations, F11, F12, modified cursor and
-// function keys, keypad 5, mouse and focus reports, paste markers, unknown
-// sequences) come out as 0, scan::Unbound; of the Alt letters only Alt-I and
-// Alt-S have their PC codes (scan::AltI, scan::AltS).
+// A character typed in UTF-8 is its CP437 byte; one that CP437 lacks, or
+// whose code is one of the line field editor's commands, is no key. What is
+// read whole but makes no key here (focus reports, paste markers, unknown or
+// cut-off sequences) comes out as Key::unknown().
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/key.h"
 
 namespace tap {
 
 // A string the terminal's description gives for one of its keys.
 struct KeyString {
-    std::string bytes;       // what the terminal sends
-    std::vector<int> codes;  // the DOS codes of the key: {0, scan} or {8}
+    std::string bytes;  // what the terminal sends
+    Key key;            // the key; an unknown one is not taken
 };
+
+// Where a terminal's shifted function keys fall when it sends them as the
+// VT220's F13 to F20 (ESC [ 25 ~ to ESC [ 34 ~): from Shift-F1 on (the Linux
+// console), or from Shift-F3 on (rxvt, whose Shift-F1 and Shift-F2 send what
+// F11 and F12 send).
+enum class ShiftedFkeys { from_f1, from_f3 };
 
 class KeyDecoder {
 public:
@@ -31,19 +41,22 @@ public:
     // start with Esc, and DEL alone (cons25's Delete; Backspace is ^H
     // there). A string that is one Ctrl+letter stays that letter, so every
     // command stays at hand. For a string given twice the first counts.
-    explicit KeyDecoder(std::vector<KeyString> terminal_keys = {});
+    explicit KeyDecoder(std::vector<KeyString> terminal_keys = {}, ShiftedFkeys shifted = ShiftedFkeys::from_f1);
 
-    // Decodes bytes; codes of the keys they complete are appended to out.
-    void feed(std::string_view bytes, std::vector<int>& out);
+    // Decodes bytes; the keys they complete are appended to out.
+    void feed(std::string_view bytes, std::vector<Key>& out);
     // The escape delay passed: a lone Esc is Esc, a cut-off sequence is an
-    // unbound key, a cut-off UTF-8 character is dropped.
-    void timeout(std::vector<int>& out);
+    // unknown key, a cut-off UTF-8 character is dropped.
+    void timeout(std::vector<Key>& out);
     // True while a key is half read: the caller should time the escape delay.
     bool pending() const { return state != State::ground || !held.empty(); }
+    // SGR mouse reports count pixels, not cells: the terminal's SGR-Pixels
+    // mode is on.
+    void mouse_pixels(bool on) { pixels = on; }
 
     // Conveniences for tables and tests.
-    std::vector<int> feed(std::string_view bytes);
-    std::vector<int> timeout();
+    std::vector<Key> feed(std::string_view bytes);
+    std::vector<Key> timeout();
 
     // Longest escape sequence kept; a longer one is dropped whole.
     static constexpr size_t max_sequence = 32;
@@ -60,28 +73,35 @@ private:
         discard,     // a runaway sequence: dropped up to its final byte
     };
 
-    void byte(unsigned char b, std::vector<int>& out);
+    void byte(unsigned char b, std::vector<Key>& out);
     bool starts_terminal_key(unsigned char b) const;
-    void terminal_byte(unsigned char b, std::vector<int>& out);
-    void replay_held(std::vector<int>& out);
-    void step(unsigned char b, std::vector<int>& out);
-    void ground(unsigned char b, std::vector<int>& out);
+    void terminal_byte(unsigned char b, std::vector<Key>& out);
+    void replay_held(std::vector<Key>& out);
+    void step(unsigned char b, std::vector<Key>& out);
+    void ground(unsigned char b, std::vector<Key>& out);
+    void escape(unsigned char b, std::vector<Key>& out);
     void start_utf8(unsigned char b);
-    void utf8_byte(unsigned char b, std::vector<int>& out);
-    void sequence_byte(unsigned char b, std::vector<int>& out);
-    void finish_csi(unsigned char final, std::vector<int>& out);
-    void finish_ss3(unsigned char final, std::vector<int>& out);
-    void unbound(std::vector<int>& out);
+    void utf8_byte(unsigned char b, std::vector<Key>& out);
+    void sequence_byte(unsigned char b, std::vector<Key>& out);
+    void mouse_byte(unsigned char b, std::vector<Key>& out);
+    Key csi_key(unsigned char final) const;
+    Key ss3_key(unsigned char final) const;
+    Key tilde_key(int code, std::uint8_t mods) const;
+    Key sgr_mouse(unsigned char final) const;
+    void finish(const Key& k, std::vector<Key>& out);
     void reset();
 
     std::vector<KeyString> terminal_keys;
+    ShiftedFkeys shifted;
+    bool pixels = false;
     std::string held;        // the start of a terminal key string, read so far
 
     State state = State::ground;
     bool alt = false;        // ESC came first: the key is an Alt combination
     std::string params;      // parameter and intermediate bytes of a sequence
     std::string utf8;        // the bytes of the UTF-8 character being read
-    int mouse_left = 0;
+    std::array<unsigned char, 3> report{};  // an X10 mouse report's bytes
+    size_t report_bytes = 0;
 };
 
 }  // namespace tap

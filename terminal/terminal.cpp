@@ -18,6 +18,7 @@
 #endif
 
 #include "platform/codeset.h"
+#include "platform/keycodes.h"
 #include "terminal/cursor_report.h"
 #include "terminal/framewriter.h"
 #include "terminal/keyboard.h"
@@ -84,7 +85,7 @@ private:
 
     KeyDecoder decoder;
     std::deque<int> keys;
-    std::vector<int> decoded;
+    std::vector<Key> decoded;
     bool lost = false;
     bool in_emergency = false;
 
@@ -126,7 +127,7 @@ bool Terminal::open(std::string& error)
         error = "cannot create a pipe";
         return false;
     }
-    decoder = KeyDecoder(key_strings());
+    decoder = KeyDecoder(key_strings(), shifted_fkeys());
     const bool utf8 = terminal_utf8();
     const ColorDepth depth = colour_depth(forced_colors);
     TermCodes codes = terminal_codes(depth);
@@ -292,7 +293,11 @@ void Terminal::take_keys()
         bell();
         return;
     }
-    keys.insert(keys.end(), decoded.begin(), decoded.end());
+    for (const Key& k : decoded) {
+        keys.push_back(dos_code(k));
+        if (keys.back() == 0)
+            keys.push_back(dos_scan(k));
+    }
 }
 
 // Resizes and repaints asked for by signals; a waiting key read repaints at

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include <unistd.h>
@@ -11,7 +12,6 @@
 #include <curses.h>
 #include <term.h>
 
-#include "platform/keycodes.h"
 
 namespace tap::term {
 
@@ -154,21 +154,28 @@ std::vector<KeyString> key_strings()
 {
     // Backspace first: where a terminal gives one string to two keys, it is
     // Backspace.
-    static constexpr std::array<std::pair<const char*, int>, 20> extended_keys = {{
-        {"kf1", scan::fkey(1)}, {"kf2", scan::fkey(2)}, {"kf3", scan::fkey(3)}, {"kf4", scan::fkey(4)},
-        {"kf5", scan::fkey(5)}, {"kf6", scan::fkey(6)}, {"kf7", scan::fkey(7)}, {"kf8", scan::fkey(8)},
-        {"kf9", scan::fkey(9)}, {"kf10", scan::F10},    {"khome", scan::Home},  {"kend", scan::End},
-        {"kpp", scan::PgUp},    {"knp", scan::PgDn},    {"kich1", scan::Ins},   {"kdch1", scan::Del},
-        {"kcuu1", scan::Up},    {"kcud1", scan::Down},  {"kcub1", scan::Left},  {"kcuf1", scan::Right},
+    static constexpr std::array<std::pair<const char*, KeyName>, 20> named_keys = {{
+        {"kf1", KeyName::f1},     {"kf2", KeyName::f2},    {"kf3", KeyName::f3},     {"kf4", KeyName::f4},
+        {"kf5", KeyName::f5},     {"kf6", KeyName::f6},    {"kf7", KeyName::f7},     {"kf8", KeyName::f8},
+        {"kf9", KeyName::f9},     {"kf10", KeyName::f10},  {"khome", KeyName::home}, {"kend", KeyName::end},
+        {"kpp", KeyName::pgup},   {"knp", KeyName::pgdn},  {"kich1", KeyName::ins},  {"kdch1", KeyName::del},
+        {"kcuu1", KeyName::up},   {"kcud1", KeyName::down}, {"kcub1", KeyName::left}, {"kcuf1", KeyName::right},
     }};
     std::vector<KeyString> keys;
     if (std::string bs = raw("kbs"); !bs.empty())
-        keys.push_back({std::move(bs), {8}});
-    for (const auto& [name, code] : extended_keys) {
+        keys.push_back({std::move(bs), Key::character(keycode::backspace)});
+    for (const auto& [name, key] : named_keys) {
         if (std::string s = raw(name); !s.empty())
-            keys.push_back({std::move(s), {0, code}});
+            keys.push_back({std::move(s), Key::named(key)});
     }
     return keys;
+}
+
+ShiftedFkeys shifted_fkeys()
+{
+    const char* type = std::getenv("TERM");
+    const std::string_view name = type ? type : "";
+    return name.starts_with("rxvt") || name.starts_with("Eterm") ? ShiftedFkeys::from_f3 : ShiftedFkeys::from_f1;
 }
 
 Glyphs terminal_glyphs(bool utf8)

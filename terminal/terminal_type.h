@@ -36,8 +36,12 @@ TermCodes terminal_codes();
 Glyphs terminal_glyphs(bool utf8);
 
 // What the terminal's keys send, as its description says (kf1-kf10, khome,
-// kend, kpp, knp, kich1, kdch1, the arrows, kbs), with the DOS codes of those
-// keys. Keys it gives no string for are left out.
+// kend, kpp, knp, kich1, kdch1, the arrows, kbs), with those keys. Keys it
+// gives no string for are left out.
 std::vector<KeyString> key_strings();
+
+// Where the terminal (TERM) puts its shifted function keys: rxvt and its
+// kin from Shift-F3 on, the rest from Shift-F1 on.
+ShiftedFkeys shifted_fkeys();
 
 }  // namespace tap::term

@@ -1,6 +1,6 @@
 // Every key of the key bar and the cursor and editing keys, as a terminal
-// type's description says the terminal sends them, decoded to its DOS code
-// by the decoder the presenter builds for that type.
+// type's description says the terminal sends them, decoded by the decoder the
+// presenter builds for that type to the key whose DOS code is the key's.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,18 +11,31 @@
 #include "terminal/keyboard.h"
 #include "platform/keycodes.h"
 #include "terminal/terminal_type.h"
+#include "tests/support/key_print.h"
 
 namespace tap {
 namespace {
 
-struct KeyName {
+struct KeyCap {
     const char* capability;
     std::vector<int> codes;
 };
 
 std::vector<int> X(int scan) { return {0, scan}; }
 
-const std::vector<KeyName> key_names = {
+// The DOS codes of keys, as the line field editor reads them.
+std::vector<int> dos_codes(const std::vector<Key>& keys)
+{
+    std::vector<int> out;
+    for (const Key& k : keys) {
+        out.push_back(dos_code(k));
+        if (out.back() == 0)
+            out.push_back(dos_scan(k));
+    }
+    return out;
+}
+
+const std::vector<KeyCap> key_names = {
     {"kf1", X(0x3B)},   {"kf2", X(0x3C)},  {"kf3", X(0x3D)},   {"kf4", X(0x3E)},    {"kf5", X(0x3F)},
     {"kf6", X(0x40)},   {"kf7", X(0x41)},  {"kf8", X(0x42)},   {"kf9", X(0x43)},    {"kf10", X(0x44)},
     {"khome", X(0x47)}, {"kend", X(0x4F)}, {"kpp", X(0x49)},   {"knp", X(0x51)},    {"kich1", X(0x52)},
@@ -76,20 +89,20 @@ TEST(TerminalKeys, EveryKeyAsTheTerminalTypeSendsItGivesItsDosCode)
         const std::vector<KeyString> keys = term::key_strings();
         std::string all_bytes;
         std::vector<int> all_codes;
-        for (const KeyName& k : key_names) {
+        for (const KeyCap& k : key_names) {
             const std::string bytes = key_string(k.capability);
             EXPECT_EQ(bytes.empty(), c.lacks.count(k.capability) == 1) << k.capability;
             if (bytes.empty())
                 continue;
             KeyDecoder decoder(keys);
-            EXPECT_EQ(decoder.feed(bytes), k.codes) << k.capability << " " << shown(bytes);
+            EXPECT_EQ(dos_codes(decoder.feed(bytes)), k.codes) << k.capability << " " << shown(bytes);
             EXPECT_FALSE(decoder.pending()) << k.capability;
             all_bytes += bytes;
             all_codes.insert(all_codes.end(), k.codes.begin(), k.codes.end());
         }
         // One after the other in one read, as keys typed ahead arrive.
         KeyDecoder decoder(keys);
-        EXPECT_EQ(decoder.feed(all_bytes), all_codes);
+        EXPECT_EQ(dos_codes(decoder.feed(all_bytes)), all_codes);
     }
 }
 
@@ -118,8 +131,28 @@ TEST(TerminalKeys, StringsTheBuiltInTableReadsOtherwise)
         ASSERT_TRUE(load(c.type, error)) << error;
         EXPECT_EQ(key_string(c.capability), c.bytes);
         KeyDecoder decoder(term::key_strings());
-        EXPECT_EQ(decoder.feed(c.bytes), c.codes);
+        EXPECT_EQ(dos_codes(decoder.feed(c.bytes)), c.codes);
     }
+}
+
+// rxvt sends Shift-F1 and Shift-F2 as F11 and F12, and numbers its shifted
+// keys from there; the Linux console and the rest from Shift-F1.
+TEST(TerminalKeys, ShiftedFunctionKeysFollowTheTerminalType)
+{
+    const std::pair<const char*, ShiftedFkeys> cases[] = {
+        {"rxvt", ShiftedFkeys::from_f3},           {"rxvt-unicode-256color", ShiftedFkeys::from_f3},
+        {"Eterm", ShiftedFkeys::from_f3},          {"linux", ShiftedFkeys::from_f1},
+        {"xterm-256color", ShiftedFkeys::from_f1}, {"screen", ShiftedFkeys::from_f1},
+    };
+    for (const auto& [type, shifted] : cases) {
+        setenv("TERM", type, 1);
+        EXPECT_EQ(term::shifted_fkeys(), shifted) << type;
+    }
+    // Shift-F4 as each sends it.
+    setenv("TERM", "linux", 1);
+    EXPECT_EQ(KeyDecoder({}, term::shifted_fkeys()).feed("\x1b[29~"), std::vector<Key>{Key::named(KeyName::f4, mod::shift)});
+    setenv("TERM", "rxvt-unicode", 1);
+    EXPECT_EQ(KeyDecoder({}, term::shifted_fkeys()).feed("\x1b[26~"), std::vector<Key>{Key::named(KeyName::f4, mod::shift)});
 }
 
 }  // namespace
