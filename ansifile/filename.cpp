@@ -32,6 +32,11 @@ size_t extension_start(std::string_view name)
 std::string with_ans_extension(std::string_view name)
 {
     std::string out(name);
+    const size_t slash = name.rfind('/');
+    const std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    // Not a file's name but a directory's: ".ans" would make it a hidden file.
+    if (last.empty() || last == "." || last == "..")
+        return out;
     if (extension_start(name) == std::string_view::npos)
         out += ".ans";
     return out;

@@ -16,8 +16,10 @@ std::string name_to_path(std::string_view name);
 // dot-file such as ".hidden" has none.
 size_t extension_start(std::string_view name);
 
-// The name the file is saved under: ".ans" appended when its last path
-// component has no extension, so "./pic" and "v1.2/x" get one too.
+// The name a file is loaded and saved under: ".ans" appended when its last
+// path component has no extension, so "./pic" and "v1.2/x" get one too. A
+// last component that names a directory ("", ".", "..": "sub/", "sub/..")
+// gets none, so it never becomes a hidden file such as "sub/.ans".
 std::string with_ans_extension(std::string_view name);
 
 }  // namespace tap

@@ -97,8 +97,7 @@ void getfile(std::string& infname)
 {
     con::clrscr();
     con::stdout_driver().reset();
-    if (infname.find('.') == std::string::npos)
-        infname += ".ans";
+    infname = with_ans_extension(infname);
     loadedfile = LoadedFile{};
     struct stat st;
     const FileDescriptor fd = open_regular_file(name_to_path(infname), st);

@@ -1,6 +1,7 @@
 // Start-up in canvas mode: the same settings, banner and input name as the
 // default mode, then the whole file into a canvas, edited and saved as one.
 #include "ansifile/canvas.h"
+#include "ansifile/filename.h"
 #include "ansifile/loadedfile.h"
 #include "ansifile/workspace.h"
 #include "app/canvassave.h"
@@ -25,8 +26,7 @@ Canvas loadcanvas(std::string& name, LoadedFile& source)
     source = LoadedFile{};
     if (name.empty())
         return blank_canvas();
-    if (name.find('.') == std::string::npos)
-        name += ".ans";
+    name = with_ans_extension(name);
     Canvas c = load_canvas(name, source);
     if (!source.known) {
         con::stdout_write("\nNew file.\n");

@@ -98,8 +98,8 @@ TEST(SavePrompt, AsksBeforeReplacingTheLoadedFileWithFewerRows)
     }
 }
 
-// "../x/logo" is opened as given and is not there: a new page. The name
-// offered, ../x/logo, saves as ../x/logo.ans, which is there: Enter asks
+// "../x/logo.txt" is not there: a new page. The name offered, ../x/logo,
+// saves as ../x/logo.ans, which is there: Enter asks
 // first, in both modes; N brings the name back and the file keeps its
 // bytes, Y replaces it.
 TEST(SavePrompt, AsksBeforeTheOfferedNameReplacesAnotherFile)
@@ -113,7 +113,7 @@ TEST(SavePrompt, AsksBeforeTheOfferedNameReplacesAnotherFile)
             fs::create_directories(dir.path() / "x");
             fs::create_directories(dir.path() / "work");
             write_file(dir.path() / "x" / "logo.ans", art);
-            std::vector<std::string> args = {"../x/logo"};
+            std::vector<std::string> args = {"../x/logo.txt"};
             if (canvas)
                 args.insert(args.begin(), "--canvas");
             Session s(Launch{TAP_BINARY, args, dir.path() / "work"});

@@ -368,9 +368,9 @@ TEST_F(SaveFile, AsksBeforeReplacingTheLoadedFileWithLessOfIt)
     loadedfile = LoadedFile{};
 }
 
-// The loader opens "./logo" as given while the offered "./logo" saves as
-// ./logo.ans: Enter on the offered name, untouched, asks before it replaces
-// another file that is there. A name typed or edited, the loaded file and a
+// The loader opens "./logo.txt", not there, while the offered "./logo" saves
+// as ./logo.ans: Enter on the offered name, untouched, asks before it
+// replaces another file that is there. A name typed or edited, the loaded file and a
 // new file are saved as they always were.
 TEST_F(SaveFile, AsksBeforeTheOfferedNameReplacesAnotherFile)
 {
@@ -390,22 +390,24 @@ TEST_F(SaveFile, AsksBeforeTheOfferedNameReplacesAnotherFile)
         const char* written = nullptr;  // a file written instead
         std::function<void()> setup = [] {};
     } cases[] = {
-        {"Y replaces it", "./logo", [](auto& k) { k.enter().key('Y'); }, 1, other, true},
-        {"End and y replace it", "./logo", [](auto& k) { k.ext(scan::End).key('y'); }, 1, other, true},
-        {"N keeps it; a blank name then saves nothing", "./logo", [](auto& k) { k.enter().key('N').ctrl('y'); }, 1,
+        {"Y replaces it", "./logo.txt", [](auto& k) { k.enter().key('Y'); }, 1, other, true},
+        {"End and y replace it", "./logo.txt", [](auto& k) { k.ext(scan::End).key('y'); }, 1, other, true},
+        {"N keeps it; a blank name then saves nothing", "./logo.txt", [](auto& k) { k.enter().key('N').ctrl('y'); }, 1,
          other, false},
-        {"an extended key is no Yes; the name untouched asks again", "./logo",
+        {"an extended key is no Yes; the name untouched asks again", "./logo.txt",
          [](auto& k) { k.enter().fkey(1).enter().key('y'); }, 2, other, true},
-        {"N, then an edited name is saved without a question", "./logo",
+        {"N, then an edited name is saved without a question", "./logo.txt",
          [](auto& k) { k.enter().key('n').type("new").ctrl('t').enter(); }, 1, other, false, "new.ans"},
-        {"a directory part with a dot", "v1.2/logo", [](auto& k) { k.enter().key('Y'); }, 1, other, false,
+        {"a directory part with a dot", "v1.2/logo.txt", [](auto& k) { k.enter().key('Y'); }, 1, other, false,
          "v1.2/logo.ans", [] { fs::create_directory("v1.2"); test::write_file("v1.2/logo.ans", "OLD"); }},
-        {"a file without an extension was loaded; the offered name is another", "./logo",
+        {"a file with another extension was loaded; the offered name is another", "./logo.txt",
          [](auto& k) { k.enter().key('n').ctrl('y'); }, 1, other, false, nullptr,
-         [] { test::write_file("logo", "PLAIN\r\n"); }},
-        {"a name typed over the offered one", "./logo", [](auto& k) { k.type("logo").ctrl('t').enter(); }, 0, "",
+         [] { test::write_file("logo.txt", "PLAIN\r\n"); }},
+        {"a name typed over the offered one", "./logo.txt", [](auto& k) { k.type("logo").ctrl('t').enter(); }, 0, "",
          true},
-        {"the whole name typed", "./logo", [](auto& k) { k.type("./logo.ans").enter(); }, 0, "", true},
+        {"the whole name typed", "./logo.txt", [](auto& k) { k.type("./logo.ans").enter(); }, 0, "", true},
+        {"a name without an extension loads with .ans, the file offered", "./logo", [](auto& k) { k.enter(); }, 0,
+         "", true},
         {"a new file", "./new", [](auto& k) { k.enter(); }, 0, "", false, "new.ans"},
         {"the loaded file", "logo", [](auto& k) { k.enter(); }, 0, "", true},
         {"the loaded file through a link", "link.ans", [](auto& k) { k.enter(); }, 0, "", true, nullptr,
