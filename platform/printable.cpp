@@ -15,6 +15,11 @@ void escape_byte(std::string& out, unsigned char b)
     out.push_back(hex[b & 0x0F]);
 }
 
+// The Unicode controls that reorder the text around them: the embeddings and
+// overrides U+202A-U+202E and the isolates U+2066-U+2069. Shown as they are,
+// they would make a name read as another (and the words after it too).
+bool is_bidi_control(char32_t cp) { return (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069); }
+
 }  // namespace
 
 std::string printable_name(std::string_view name)
@@ -34,9 +39,10 @@ std::string printable_name(std::string_view name)
         }
         const Utf8Char c = utf8_at(name, at);
         const size_t len = c.len;
-        if (len == 0 || c.cp < 0xA0 || !terminal_utf8()) {
-            // Not UTF-8, a C1 control, or a terminal that would read the
-            // bytes one by one (some as controls): each byte escaped.
+        if (len == 0 || c.cp < 0xA0 || is_bidi_control(c.cp) || !terminal_utf8()) {
+            // Not UTF-8, a C1 control, a bidirectional control, or a terminal
+            // that would read the bytes one by one (some as controls): each
+            // byte escaped.
             const size_t n = len == 0 ? 1 : len;
             for (size_t i = 0; i < n; ++i)
                 escape_byte(out, static_cast<unsigned char>(name[at + i]));

@@ -36,6 +36,18 @@ TEST(PrintableName, EscapesWhatATerminalCouldObey)
         {"cut \xe2\x96", "cut \\xe2\\x96"},
         {"overlong \xc0\xaf", "overlong \\xc0\\xaf"},
         {"surrogate \xed\xa0\x80", "surrogate \\xed\\xa0\\x80"},
+        // Bidirectional controls: a right-to-left override would show
+        // "pic\u202Esna.txt" as "pictxt.ans".
+        {"pic\xe2\x80\xaesna.txt", "pic\\xe2\\x80\\xaesna.txt"},
+        {"\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad",
+         "\\xe2\\x80\\xaa\\xe2\\x80\\xab\\xe2\\x80\\xac\\xe2\\x80\\xad"},
+        {"\xe2\x81\xa6" "a" "\xe2\x81\xa7" "b" "\xe2\x81\xa8" "c" "\xe2\x81\xa9",
+         "\\xe2\\x81\\xa6a\\xe2\\x81\\xa7b\\xe2\\x81\\xa8c\\xe2\\x81\\xa9"},
+        // Their neighbours are ordinary text: U+2029 (paragraph separator)
+        // and U+202F (narrow no-break space) on either side of the first
+        // range, U+2065 and U+206A on either side of the isolates.
+        {"a\xe2\x80\xa9" "b\xe2\x80\xaf" "c", "a\xe2\x80\xa9" "b\xe2\x80\xaf" "c"},
+        {"a\xe2\x81\xa5" "b\xe2\x81\xaa" "c", "a\xe2\x81\xa5" "b\xe2\x81\xaa" "c"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(printable_name(c.in), c.out) << c.out;
