@@ -83,14 +83,15 @@ private:
 };
 
 // Types the art (the first art_bytes of the file) line by line to the
-// canvas's driver; a Ctrl-Z or a read error ends it. Returns how many of the
-// art's bytes follow the Ctrl-Z that ended it (0 without one): bytes the
-// canvas does not keep.
-size_t type_art(int fd, size_t art_bytes, ansi::Driver& driver)
+// canvas's driver; a Ctrl-Z or a read error ends it. Notes in source how
+// many of the art's bytes follow the Ctrl-Z that ended it (0 without one),
+// bytes the canvas does not keep, and how many lines a NUL cut short.
+void type_art(int fd, size_t art_bytes, ansi::Driver& driver, LoadedFile& source)
 {
     LineTyper typer(driver);
     std::vector<char> buff(read_bytes);
-    return type_bytes(typer, fd, art_bytes, buff);
+    source.after_ctrl_z = static_cast<long long>(type_bytes(typer, fd, art_bytes, buff));
+    source.nul_rows = typer.hidden_lines();
 }
 
 Canvas capture(const CanvasSurface& surface, int height)
@@ -130,7 +131,7 @@ Canvas load_canvas(const std::string& path, LoadedFile& source)
     source.known = true;
     source.dev = st.st_dev;
     source.ino = st.st_ino;
-    source.after_ctrl_z = static_cast<long long>(type_art(fd.get(), art_bytes, driver));
+    type_art(fd.get(), art_bytes, driver, source);
 
     const int drawn = std::min(surface.written, canvas_max_rows);
     const int wanted = std::max(drawn, sauce ? sauce->height() : 0);

@@ -39,8 +39,11 @@ bool LineTyper::feed(std::string_view bytes)
             end_line();
             continue;
         }
-        if (hidden)
+        if (hidden) {
+            hid_text = hid_text || (c != 0 && c != ' ');
+            hid_blanks = hid_blanks || c == ' ';
             continue;
+        }
         if (c == 0) {
             hidden = true;
         } else if (c == ' ') {
@@ -76,13 +79,18 @@ void LineTyper::start_line()
 void LineTyper::end_line()
 {
     flush();
-    if ((driver.state().attr & 0x70) == 0)
+    const bool coloured = (driver.state().attr & 0x70) != 0;
+    if (hid_text || (hid_blanks && coloured))
+        ++hidden_count;
+    if (!coloured)
         blanks = 0;
     flush_blanks();
     out += "\r\n";
     flush();
     in_line = false;
     hidden = false;
+    hid_text = false;
+    hid_blanks = false;
 }
 
 void LineTyper::flush_blanks()

@@ -25,6 +25,10 @@ public:
     bool feed(std::string_view bytes);
     // The end of the input: a last line without LF is typed as a line.
     void finish();
+    // Lines so far whose NUL hid something that would have shown: a byte
+    // other than NUL and blank, or blanks that would have been typed (on a
+    // coloured background at the line's end).
+    long hidden_lines() const { return hidden_count; }
 
 private:
     void start_line();
@@ -36,6 +40,9 @@ private:
     std::string out;              // bytes not yet written to the driver
     bool in_line = false;
     bool hidden = false;          // a NUL was seen: the rest of the line is not typed
+    bool hid_text = false;        // what it hid holds more than NULs and blanks
+    bool hid_blanks = false;      // it hid blanks
+    long hidden_count = 0;
     bool ended = false;           // a Ctrl-Z was seen
     size_t blanks = 0;            // blanks read but not yet typed
 };

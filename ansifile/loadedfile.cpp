@@ -40,4 +40,20 @@ std::string replace_question(const LoadedFile& f, int rows_saved)
     return q + ". Replace it (Y/N)?";
 }
 
+std::string nul_question(const LoadedFile& f)
+{
+    return " has text after a NUL on " + std::to_string(f.nul_rows) + (f.nul_rows == 1 ? " row" : " rows")
+           + "; it will be lost. Replace it (Y/N)?";
+}
+
+std::vector<std::string> replace_questions(const LoadedFile& f, int rows_saved)
+{
+    std::vector<std::string> questions;
+    if (f.rows_dropped || f.after_ctrl_z > 0)
+        questions.push_back(replace_question(f, rows_saved));
+    if (f.nul_rows > 0)
+        questions.push_back(nul_question(f));
+    return questions;
+}
+
 }  // namespace tap

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace tap {
 
@@ -15,8 +16,9 @@ struct LoadedFile {
     bool rows_dropped = false;   // rows that showed something are beyond the saved rows
     long long after_ctrl_z = 0;  // bytes after the Ctrl-Z that ended its text
     bool sauce = false;          // those bytes end in a SAUCE record
+    long nul_rows = 0;           // lines whose text after a NUL was not loaded
 
-    bool dropped_something() const { return rows_dropped || after_ctrl_z > 0; }
+    bool dropped_something() const { return rows_dropped || after_ctrl_z > 0 || nul_rows > 0; }
 };
 
 // What getfile found; nothing is known before a file is loaded.
@@ -35,8 +37,18 @@ bool other_file_at(const std::string& path, const LoadedFile& f);
 // The words after a name that is another file than the one loaded.
 std::string other_file_question();
 
-// The question asked before rows_saved rows are saved over the file, the
-// words after its name: " has 59 rows; 22 will be saved. Replace it (Y/N)?".
+// The question asked before rows_saved rows are saved over the file when
+// rows or the bytes after its Ctrl-Z are lost, the words after its name:
+// " has 59 rows; 22 will be saved. Replace it (Y/N)?".
 std::string replace_question(const LoadedFile& f, int rows_saved);
+
+// The question asked when text hidden behind NULs is lost, the words after
+// its name: " has text after a NUL on 3 rows; it will be lost. Replace it (Y/N)?".
+std::string nul_question(const LoadedFile& f);
+
+// Every question asked before rows_saved rows are saved over the file, in
+// turn: the rows and the tail first, then the text behind NULs; none when
+// nothing of it is lost.
+std::vector<std::string> replace_questions(const LoadedFile& f, int rows_saved);
 
 }  // namespace tap

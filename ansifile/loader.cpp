@@ -42,11 +42,13 @@ std::vector<char> input_buffer()
 // Types the file to standard output, no further than the size it had when
 // it was opened, so a file that keeps growing still ends; a read error ends
 // it like the end of the input. A stop signal is served between reads.
-// Returns how many bytes follow the Ctrl-Z that ended the text (0 without).
-long long type_file(int fd, long long size, std::vector<char>& buff)
+// Notes in f how many bytes follow the Ctrl-Z that ended the text (0
+// without) and how many lines a NUL cut short.
+void type_file(int fd, long long size, std::vector<char>& buff, LoadedFile& f)
 {
     LineTyper typer;
-    return static_cast<long long>(type_bytes(typer, fd, static_cast<size_t>(size), buff));
+    f.after_ctrl_z = static_cast<long long>(type_bytes(typer, fd, static_cast<size_t>(size), buff));
+    f.nul_rows = typer.hidden_lines();
 }
 
 // Whether the bytes after the Ctrl-Z end in a SAUCE record.
@@ -112,7 +114,7 @@ void getfile(std::string& infname)
     f.known = true;
     f.dev = st.st_dev;
     f.ino = st.st_ino;
-    f.after_ctrl_z = type_file(fd.get(), st.st_size, buff);
+    type_file(fd.get(), st.st_size, buff, f);
     f.sauce = ends_in_sauce(fd.get(), st.st_size, f.after_ctrl_z);
     capture_page(buff);
     note_rows(f);

@@ -109,13 +109,17 @@ void edit_name(std::string& field, int& col)
 }
 
 // Asks before replacing name: the loaded file when the image lacks some of
-// it; another existing file when the name is the one offered, untouched (the
-// loader and the save add ".ans" by different rules, so the default of a
-// file that was not found may be another file that is there).
+// it, each loss in turn; another existing file when the name is the one
+// offered, untouched (the default of "art.scr" saves as "art.ans", and a
+// file that could not be read loaded as a new one).
 bool may_save(const std::string& name, const std::string& path, bool untouched, const LoadedFile& source, int rows)
 {
-    if (same_file(path, source))
-        return !source.dropped_something() || may_replace(name, replace_question(source, rows));
+    if (same_file(path, source)) {
+        for (const std::string& question : replace_questions(source, rows))
+            if (!may_replace(name, question))
+                return false;
+        return true;
+    }
     // Not the loaded file, as just found: anything at the name is another.
     return !untouched || !name_taken(path) || may_replace(name, other_file_question());
 }

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "ansifile/canvas.h"
 #include "ansifile/loadedfile.h"
 #include "ansifile/loader.h"
 #include "tests/ansifile/ansifile_fixture.h"
@@ -78,6 +80,46 @@ TEST_F(LoadedFacts, SayWhatTheWorkspaceCouldNotHold)
         EXPECT_EQ(f.after_ctrl_z, c.after_ctrl_z) << c.name;
         EXPECT_EQ(f.sauce, c.sauce) << c.name;
         EXPECT_EQ(f.dropped_something(), c.rows_dropped || c.after_ctrl_z > 0) << c.name;
+    }
+}
+
+// A NUL hides the rest of its line: both loaders count the lines where it
+// hid something that would have shown, so a save over the file can ask.
+TEST_F(LoadedFacts, CountTheLinesANulCutShort)
+{
+    using namespace std::string_literals;
+    std::string thirty;
+    for (int i = 0; i < 30; ++i)
+        thirty += "row" + std::string(1, '\0') + "hidden\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        long nul_rows;
+    } cases[] = {
+        {"text after a NUL", "ab\0cd\r\n"s, 1},
+        {"a NUL at the end of its line", "ab\0\r\n"s, 0},
+        {"only NULs after it", "ab\0\0\0\r\n"s, 0},
+        {"only blanks on black after it", "ab\0   \r\n"s, 0},
+        {"blanks on blue after it would have been typed", "\x1b[44mab\0   \r\n"s, 1},
+        {"a colour change after it", "ab\0\x1b[44m\r\n"s, 1},
+        {"blanks, then text", "ab\0  x\r\n"s, 1},
+        {"three of four lines", "a\0x\r\nb\r\nc\0y\r\nd\0z\r\n"s, 3},
+        {"the last line, without a line feed", "ab\0cd"s, 1},
+        {"up to the Ctrl-Z", "ab\0cd\x1a" "tail"s, 1},
+        {"after the Ctrl-Z nothing counts", "ab\r\n\x1a" "c\0d\r\n"s, 0},
+        {"thirty lines, most scrolled off", thirty, 30},
+        {"no NUL", "plain\r\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LoadedFile f = load(c.bytes);
+        EXPECT_EQ(f.nul_rows, c.nul_rows);
+        if (c.nul_rows > 0) {
+            EXPECT_TRUE(f.dropped_something());
+        }
+        LoadedFile canvas;
+        load_canvas("pic.ans", canvas);
+        EXPECT_EQ(canvas.nul_rows, c.nul_rows) << "canvas mode";
     }
 }
 
@@ -166,6 +208,41 @@ TEST_F(LoadedFacts, AnEndlessFileUnderProcLoadsAsEmpty)
     EXPECT_TRUE(loadedfile.known);
     EXPECT_EQ(loadedfile.rows, 0);
     EXPECT_EQ(test::row_text(0, 0, 80), std::string(80, ' '));
+}
+
+// Each loss is its own question, the rows and the tail first, then the text
+// behind NULs.
+TEST(ReplaceQuestions, AskAboutEachLossInTurn)
+{
+    LoadedFile nul_only;
+    nul_only.known = true;
+    nul_only.rows = 5;
+    nul_only.nul_rows = 3;
+    LoadedFile one_nul = nul_only;
+    one_nul.nul_rows = 1;
+    LoadedFile rows_and_nul = nul_only;
+    rows_and_nul.rows = 59;
+    rows_and_nul.rows_dropped = true;
+    LoadedFile sauce_and_nul = nul_only;
+    sauce_and_nul.after_ctrl_z = 128;
+    sauce_and_nul.sauce = true;
+    LoadedFile nothing;
+    nothing.known = true;
+    nothing.rows = 5;
+    const std::string nul3 = " has text after a NUL on 3 rows; it will be lost. Replace it (Y/N)?";
+    const struct {
+        const char* name;
+        LoadedFile f;
+        std::vector<std::string> questions;
+    } cases[] = {
+        {"text behind NULs", nul_only, {nul3}},
+        {"on one row", one_nul, {" has text after a NUL on 1 row; it will be lost. Replace it (Y/N)?"}},
+        {"rows, then NULs", rows_and_nul, {" has 59 rows; 22 will be saved. Replace it (Y/N)?", nul3}},
+        {"SAUCE, then NULs", sauce_and_nul, {": its SAUCE record will be lost. Replace it (Y/N)?", nul3}},
+        {"nothing lost", nothing, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(replace_questions(c.f, 22), c.questions) << c.name;
 }
 
 TEST(ReplaceQuestion, SaysWhatIsLost)

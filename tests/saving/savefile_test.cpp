@@ -368,6 +368,52 @@ TEST_F(SaveFile, AsksBeforeReplacingTheLoadedFileWithLessOfIt)
     loadedfile = LoadedFile{};
 }
 
+// Text a NUL hid at the load: a save over the file asks first, after the
+// question about rows when those are lost too; each must be answered Y, and
+// anything else goes back to the name.
+TEST_F(SaveFile, AsksBeforeTextBehindANulIsLost)
+{
+    using namespace std::string_literals;
+    const std::string three = "a\0hidden\r\nb\r\nc\0x\r\nd\0y\r\n"s;
+    std::string tall = three;
+    for (int i = 0; i < 30; ++i)
+        tall += "row " + std::to_string(i) + "\r\n";
+    const std::string nul = "pic.ans has text after a NUL on 3 rows; it will be lost. Replace it (Y/N)?";
+    const std::string rows = "pic.ans has 34 rows; 22 will be saved. Replace it (Y/N)?";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::function<void(test::ScriptedHost&)> keys;
+        std::vector<std::string> asked;
+        bool replaced;
+    } cases[] = {
+        {"Y replaces it", three, [](auto& k) { k.enter().key('Y'); }, {nul}, true},
+        {"N goes back", three, [](auto& k) { k.enter().key('N').ctrl('y'); }, {nul}, false},
+        {"rows first, then the NULs: Y, Y", tall, [](auto& k) { k.enter().key('Y').key('Y'); }, {rows, nul}, true},
+        {"Y to the rows, N to the NULs", tall, [](auto& k) { k.enter().key('y').key('n').ctrl('y'); }, {rows, nul},
+         false},
+        {"N to the rows asks no more", tall, [](auto& k) { k.enter().key('n').ctrl('y'); }, {rows}, false},
+        {"a NUL that hid nothing", "a\0\r\nb\r\n"s, [](auto& k) { k.enter(); }, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file("pic.ans", c.bytes);
+        infname = "pic.ans";
+        getfile(infname);
+        WatchingHost host;
+        c.keys(host);
+        EXPECT_EQ(savefile(), 1);
+        EXPECT_EQ(host.keys_left(), 0u);
+        std::vector<std::string> asked;
+        for (const std::string& row : host.bottom_rows)
+            if (row.find("(Y/N)?") != std::string::npos)
+                asked.push_back(row.substr(0, row.find_last_not_of(' ') + 1));
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(read_file("pic.ans"), c.replaced ? ansi_image() : c.bytes);
+    }
+    loadedfile = LoadedFile{};
+}
+
 // The loader opens "./logo.txt", not there, while the offered "./logo" saves
 // as ./logo.ans: Enter on the offered name, untouched, asks before it
 // replaces another file that is there. A name typed or edited, the loaded file and a
