@@ -23,3 +23,4 @@ build-bench/bench/ansi_throughput --benchmark_repetitions=3 --benchmark_report_a
 build-bench/bench/ansi_load_memory
 build-bench/bench/canvas_files
 build-bench/bench/pty_canvas
+build-bench/bench/pty_load
