@@ -17,8 +17,7 @@ namespace tap {
 
 namespace {
 
-constexpr int row_bytes = 80 * 2;
-constexpr unsigned char blank_attr = 0x07;
+constexpr int row_bytes = page_cols * 2;
 constexpr size_t read_bytes = 64 * 1024;
 // The longest SAUCE tail: 255 comment lines, their id, the record.
 constexpr size_t longest_sauce = 5 + 255 * 64 + sauce_record_bytes;
@@ -70,7 +69,7 @@ private:
         if (y <= had)
             return;
         cells.resize(static_cast<size_t>(y) * row_bytes);
-        blank(had, y, blank_attr);
+        blank(had, y, static_cast<unsigned char>(blank_attr));
     }
 
     void blank(int from, int to, unsigned char attr)
@@ -102,7 +101,7 @@ Canvas capture(const CanvasSurface& surface, int height)
         const unsigned char* cells = surface.cell_row(r);
         char* t = c.textrow(r);
         char* a = c.attrrow(r);
-        for (int j = 0; j < 80; ++j) {
+        for (int j = 0; j < c.width; ++j) {
             t[j] = static_cast<char>(cells[2 * j]);
             a[j] = static_cast<char>(cells[2 * j + 1]);
         }
@@ -126,7 +125,7 @@ Canvas load_canvas(const std::string& path, LoadedFile& source)
 
     CanvasSurface surface;
     con::State at;
-    at.attr = blank_attr;
+    at.attr = static_cast<unsigned char>(blank_attr);
     ansi::Driver driver(surface, at);
     source.known = true;
     source.dev = st.st_dev;
@@ -137,11 +136,10 @@ Canvas load_canvas(const std::string& path, LoadedFile& source)
     const int wanted = std::max(drawn, sauce ? sauce->height() : 0);
     Canvas c = capture(surface, std::clamp(wanted, canvas_min_rows, canvas_max_rows));
     c.sauce = std::move(sauce);
-    c.file_rows = surface.reached;
     // The canvas holds the whole file, SAUCE record included, unless the file
     // was taller than a canvas can be.
-    source.rows_dropped = c.truncated();
-    source.rows = c.truncated() ? c.file_rows : c.rows;
+    source.rows_dropped = surface.reached > canvas_max_rows;
+    source.rows = source.rows_dropped ? surface.reached : c.rows;
     return c;
 }
 

@@ -8,9 +8,9 @@ namespace tap {
 // left empty at the bottom come back.
 std::string canvas_image(const Canvas& c)
 {
-    std::string out = ansi_image(c.text.data(), c.attrs.data(), c.rows, true);
+    std::string out = ansi_image(c, c.rows, true);
     if (c.sauce)
-        out += sauce_tail(*c.sauce, out.size(), c.rows);
+        out += sauce_tail(*c.sauce, out.size(), c.rows, c.width);
     else if (read_sauce(out))
         // Art whose last bytes happen to read as a record would load back
         // without them; a closing Ctrl-Z, where loading stops anyway, keeps

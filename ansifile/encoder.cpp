@@ -6,27 +6,40 @@ namespace tap {
 
 namespace {
 
-const char* row_at(const char* g, int i) { return g + static_cast<size_t>(i) * ws_stride; }
+// Rows of width cells, stride bytes apart: a document's or the workspace's.
+struct Rows {
+    const char* text;
+    const char* attrs;
+    int width;
 
-// Length of a row of text (NUL-terminated, at most 80) once the blanks on a
-// black background are dropped from its end; the foreground and blink bit
+    const char* textrow(int i) const { return text + static_cast<size_t>(i) * static_cast<size_t>(width + 1); }
+    const char* attrrow(int i) const { return attrs + static_cast<size_t>(i) * static_cast<size_t>(width + 1); }
+};
+
+Rows of(const grid& text, const grid& attrs) { return {text.data(), attrs.data(), page_cols}; }
+Rows of(const Document& d) { return {d.text.data(), d.attrs.data(), d.width}; }
+
+// Length of a row of text (NUL-terminated, at most width) once the blanks on
+// a black background are dropped from its end; the foreground and blink bit
 // play no part.
-int trimmed_length(const char* text, const char* attrs)
+int trimmed_length(const char* text, const char* attrs, int width)
 {
-    int len = static_cast<int>(strnlen(text, 80));
+    int len = static_cast<int>(strnlen(text, static_cast<size_t>(width)));
     while (len > 0 && text[len - 1] == ' ' && (static_cast<unsigned char>(attrs[len - 1]) & 0x70) == 0)
         --len;
     return len;
 }
 
 // The last of rows 0..rows-1 that is not empty once trimmed, or -1.
-int last_row(const char* text, const char* attrs, int rows)
+int last_row(const Rows& g, int rows)
 {
     for (int i = rows - 1; i >= 0; --i)
-        if (trimmed_length(row_at(text, i), row_at(attrs, i)) > 0)
+        if (trimmed_length(g.textrow(i), g.attrrow(i), g.width) > 0)
             return i;
     return -1;
 }
+
+std::string image(const Rows& g, int rows, bool blink);
 
 }  // namespace
 
@@ -51,33 +64,34 @@ void append_sgr(std::string& out, int attrib, bool blink, bool end_blink)
 void ctrim(grid& text, const grid& attrs, int i)
 {
     const size_t at = static_cast<size_t>(i) * ws_stride;
-    text[at + static_cast<size_t>(trimmed_length(text.data() + at, attrs.data() + at))] = '\0';
+    text[at + static_cast<size_t>(trimmed_length(text.data() + at, attrs.data() + at, page_cols))] = '\0';
 }
 
-int saved_row_count(const grid& text, const grid& attrs) { return saved_row_count(text.data(), attrs.data(), saved_rows); }
+int saved_row_count(const grid& text, const grid& attrs) { return last_row(of(text, attrs), saved_rows) + 1; }
 
-int saved_row_count(const char* text, const char* attrs, int rows) { return last_row(text, attrs, rows) + 1; }
+int saved_row_count(const Document& d, int rows) { return last_row(of(d), rows) + 1; }
 
-std::string ansi_image(const grid& text, const grid& attrs)
-{
-    return ansi_image(text.data(), attrs.data(), saved_rows, false);
-}
+std::string ansi_image(const grid& text, const grid& attrs) { return image(of(text, attrs), saved_rows, false); }
 
 std::string ansi_image() { return ansi_image(screen, colormap); }
 
+std::string ansi_image(const Document& d, int rows, bool blink) { return image(of(d), rows, blink); }
+
+namespace {
+
 // Rows are trimmed as they are written, not on a copy: a canvas of thousands
 // of rows is not copied to be saved.
-std::string ansi_image(const char* text, const char* attrs, int rows, bool blink)
+std::string image(const Rows& g, int rows, bool blink)
 {
-    const int last = last_row(text, attrs, rows);
+    const int last = last_row(g, rows);
     std::string out;
-    out.reserve(static_cast<size_t>(last + 1) * 80 * 11 + 20);
-    auto lastcolor = static_cast<unsigned char>(attrs[0]);
+    out.reserve(static_cast<size_t>(last + 1) * static_cast<size_t>(g.width) * 11 + 20);
+    auto lastcolor = static_cast<unsigned char>(g.attrs[0]);
     append_sgr(out, lastcolor, blink);
     for (int i = 0; i <= last; ++i) {
-        const char* t = row_at(text, i);
-        const char* a = row_at(attrs, i);
-        const int len = trimmed_length(t, a);
+        const char* t = g.textrow(i);
+        const char* a = g.attrrow(i);
+        const int len = trimmed_length(t, a, g.width);
         for (int j = 0; j < len; ++j) {
             if (static_cast<unsigned char>(a[j]) != lastcolor) {
                 const bool blinking = blink && (lastcolor & 0x80) != 0;
@@ -89,7 +103,7 @@ std::string ansi_image(const char* text, const char* attrs, int rows, bool blink
             else
                 out.push_back(t[j]);
         }
-        if (len < 80)
+        if (len < g.width)
             out += "\r\n";
     }
     // Black on black, blinking or not, would hide what the console shows next.
@@ -97,5 +111,7 @@ std::string ansi_image(const char* text, const char* attrs, int rows, bool blink
         append_sgr(out, 7, blink);
     return out;
 }
+
+}  // namespace
 
 }  // namespace tap

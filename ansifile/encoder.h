@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "ansifile/document.h"
 #include "ansifile/workspace.h"
 
 namespace tap {
@@ -28,15 +29,15 @@ void ctrim(grid& text, const grid& attrs, int i);
 // attribute changes, CR LF after every row shorter than 80 and for every
 // line-feed cell, and a closing ESC[0;37;40m after a last attribute of 0.
 std::string ansi_image(const grid& text, const grid& attrs);
-// The same for rows 0..rows-1 of grids in the workspace's row layout; with
-// blink, bit 7 is written as SGR 5 and ended as append_sgr says, and a last
-// attribute of 0x80 closes too.
-std::string ansi_image(const char* text, const char* attrs, int rows, bool blink);
+// The same for rows 0..rows-1 of a document, CR LF after every row shorter
+// than its width; with blink, bit 7 is written as SGR 5 and ended as
+// append_sgr says, and a last attribute of 0x80 closes too.
+std::string ansi_image(const Document& d, int rows, bool blink);
 // How many rows that file holds: up to the last of rows 0-21 not empty
 // once trimmed, 0 when all are.
 int saved_row_count(const grid& text, const grid& attrs);
-// The same for rows 0..rows-1 of grids in the workspace's row layout.
-int saved_row_count(const char* text, const char* attrs, int rows);
+// The same for rows 0..rows-1 of a document.
+int saved_row_count(const Document& d, int rows);
 std::string ansi_image();  // of screen and colormap
 
 }  // namespace tap

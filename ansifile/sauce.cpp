@@ -94,8 +94,8 @@ Sauce Sauce::blank()
         std::memcpy(s.record.data() + date_at, date.data(), 8);
     s.record[datatype_at] = datatype_character;
     s.record[filetype_at] = filetype_ansi;
-    put_le(s.record, tinfo1_at, 80, 2);
-    put_le(s.record, tinfo2_at, 25, 2);
+    put_le(s.record, tinfo1_at, page_cols, 2);
+    put_le(s.record, tinfo2_at, page_rows, 2);
     return s;
 }
 
@@ -127,13 +127,13 @@ size_t sauce_bytes(const Sauce& s)
     return sauce_record_bytes + (s.comments.empty() ? 0 : comment_id.size() + s.comments.size() * comment_line);
 }
 
-std::string sauce_tail(const Sauce& s, size_t art_bytes, int height)
+std::string sauce_tail(const Sauce& s, size_t art_bytes, int height, int width)
 {
     Sauce out = s;
     if (out.comments.size() > max_comment_lines)
         out.comments.resize(max_comment_lines);
     put_le(out.record, filesize_at, art_bytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : art_bytes, 4);
-    put_le(out.record, tinfo1_at, 80, 2);
+    put_le(out.record, tinfo1_at, static_cast<unsigned long>(width), 2);
     put_le(out.record, tinfo2_at, static_cast<unsigned long>(height), 2);
     out.record[comments_at] = static_cast<char>(out.comments.size());
     std::string tail(1, ctrl_z);

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/textpage.h"
+
 namespace tap {
 
 inline constexpr int sauce_record_bytes = 128;
@@ -43,8 +45,8 @@ std::optional<Sauce> read_sauce(std::string_view file);
 size_t sauce_bytes(const Sauce& s);
 
 // What follows the art in a saved file: Ctrl-Z, the comment block if any, and
-// the record with its file size (the art's bytes), width 80 and height brought
+// the record with its file size (the art's bytes), width and height brought
 // up to date, the comment count made that of the block written.
-std::string sauce_tail(const Sauce& s, size_t art_bytes, int height);
+std::string sauce_tail(const Sauce& s, size_t art_bytes, int height, int width = page_cols);
 
 }  // namespace tap

@@ -4,10 +4,12 @@
 #include <array>
 #include <string>
 
+#include "platform/textpage.h"
+
 namespace tap {
 
-inline constexpr int ws_stride = 81;
-inline constexpr int ws_bytes = 25 * ws_stride;
+inline constexpr int ws_stride = page_cols + 1;
+inline constexpr int ws_bytes = page_rows * ws_stride;
 using grid = std::array<char, ws_bytes>;
 
 extern grid screen;       // text rows, each a NUL-terminated string

@@ -101,43 +101,15 @@ void clearcutnote(Editor& e)
 
 void showice(const Canvas& c) { set_bright_backgrounds(c.sauce.has_value() && c.sauce->ice()); }
 
-namespace {
-
-// True when the record is one that turning iCE colours on made, and nothing
-// else has touched.
-bool made_for_ice(const Sauce& s)
-{
-    Sauce fresh = Sauce::blank();
-    fresh.set_ice(true);
-    return s.record == fresh.record && s.comments.empty();
-}
-
-// iCE colours are a flag of the SAUCE record: turning them on gives a file
-// without one a new record, so the choice is saved with the art; turning them
-// off again takes that record away while it holds nothing else.
-void toggleice(Canvas& c)
-{
-    const bool on = !(c.sauce.has_value() && c.sauce->ice());
-    if (!c.sauce.has_value()) {
-        if (!on)
-            return;
-        c.sauce = Sauce::blank();
-    }
-    if (!on && made_for_ice(*c.sauce))
-        c.sauce.reset();
-    else
-        c.sauce->set_ice(on);
-    showice(c);
-}
-
-}  // namespace
-
 void canvasarm(Editor& e, int retcd)
 {
     switch (retcd) {
     case retcode::first_row: e.y = 0; break;
     case retcode::last_row: e.y = e.lines - 1; break;
-    case retcode::alt_i: toggleice(*e.canvas); break;
+    case retcode::alt_i:
+        toggle_ice(*e.canvas);
+        showice(*e.canvas);
+        break;
     case retcode::alt_s: saucepanel(*e.canvas); break;
     default: break;
     }

@@ -11,7 +11,7 @@ int rows_kept(const Canvas& c)
 {
     if (c.sauce.has_value())
         return c.rows;
-    return saved_row_count(c.text.data(), c.attrs.data(), c.rows);
+    return saved_row_count(c, c.rows);
 }
 
 void savecanvas(const Canvas& c, const LoadedFile& source)

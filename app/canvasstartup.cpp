@@ -51,7 +51,7 @@ int canvas_startup(int argc, char** argv)
     int yp = 0;
     trimblanks = 0;
     funkey_help();
-    editcanvas(canvas, &xp, &yp);
+    editcanvas(canvas, &xp, &yp, source);
     savecanvas(canvas, source);
     return 0;
 }

@@ -226,11 +226,11 @@ int edit(char* edscreen, char* colormap, int sx, int sy, int* px, int* py, int w
     return 0;
 }
 
-int editcanvas(Canvas& c, int* px, int* py)
+int editcanvas(Canvas& c, int* px, int* py, const LoadedFile& source)
 {
     Editor e;
     e.canvas = &c;
-    e.cutnote = c.truncated();
+    e.cutnote = source.rows_dropped;
     const int savekeys = canvaskeys;
     canvaskeys = 1;
     showice(c);

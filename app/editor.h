@@ -15,7 +15,7 @@ struct Editor {
     char* edscreen = nullptr;  // the text grid, rows of wid + 1 bytes
     char* colormap = nullptr;  // the attribute grid, parallel to edscreen
     int sx = 1, sy = 1;        // screen column and row of workspace cell (0, 0)
-    int wid = 80, lines = 22;  // characters per row, editable rows
+    int wid = page_cols, lines = 22;  // characters per row, editable rows
     Canvas* canvas = nullptr;  // canvas mode: the artwork the grids belong to
     int top = 0;               // the row shown on screen row sy
     int view = 22;             // rows shown, from screen row sy

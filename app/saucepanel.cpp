@@ -31,7 +31,7 @@ std::string without_trailing_blanks(const char* s)
 bool editfields(std::array<std::string, 3>& values)
 {
     for (int i = 0; i < 3;) {
-        std::array<char, 81> field{};
+        std::array<char, page_cols + 1> field{};
         std::copy_n(values[i].begin(), std::min<size_t>(values[i].size(), field_len[i]), field.begin());
         int col = 0;
         const int code = getstring(field_x, field_y + i, &col, field.data(), field_len[i]);

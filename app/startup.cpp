@@ -50,7 +50,7 @@ int startup(int argc, char** argv)
     int yp = 0;
     trimblanks = 0;
     funkey_help();
-    edit(screen.data(), colormap.data(), 1, 1, &xp, &yp, 80, 22);
+    edit(screen.data(), colormap.data(), 1, 1, &xp, &yp, page_cols, 22);
     savefile();
     return 0;
 }

@@ -32,7 +32,7 @@ void open_panel(const PanelText& panel)
 
 int hexfield(int y, const char* initial, int fallback)
 {
-    std::array<char, 81> field{};
+    std::array<char, page_cols + 1> field{};
     std::strncpy(field.data(), initial, field.size() - 1);
     int col = 0;
     getstring(26, y, &col, field.data(), 2);  // the exit code does not matter here

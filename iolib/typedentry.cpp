@@ -7,13 +7,14 @@
 #include "iolib/getstring.h"
 #include "iolib/textutil.h"
 #include "platform/console.h"
+#include "platform/textpage.h"
 
 namespace tap {
 
 namespace {
 
 // The field text: 80 characters of storage, more only for a wider field.
-std::string field_storage(int w) { return std::string(static_cast<size_t>(std::max(80, w + 1)), '\0'); }
+std::string field_storage(int w) { return std::string(static_cast<size_t>(std::max(page_cols, w + 1)), '\0'); }
 
 // Edits the formatted value in a field of width w until its text reads back
 // as a number (or is empty), then shows the value again through the console.

@@ -7,6 +7,7 @@
 #include "saving/safewrite.h"
 #include "iolib/getstring.h"
 #include "platform/console.h"
+#include "platform/textpage.h"
 #include "platform/printable.h"
 
 namespace tap {
@@ -15,7 +16,7 @@ namespace {
 
 constexpr int name_field_x = 25;
 constexpr int name_field_y = 25;
-constexpr int name_field_columns = 80 - name_field_x + 1;  // to the end of row 25
+constexpr int name_field_columns = page_cols - name_field_x + 1;  // to the end of row 25
 // Room in the field: any sensible path, and always a view's width more
 // than the name it starts with.
 constexpr size_t name_capacity = 1024;
@@ -63,7 +64,7 @@ std::string shown_name(std::string_view name, size_t columns)
     return "...";
 }
 
-constexpr size_t message_columns = 79;  // column 80 would wrap and scroll
+constexpr size_t message_columns = page_cols - 1;  // column 80 would wrap and scroll
 
 // A message on row 25 about a name: the name cut to fit between the words.
 void show_about(const std::string& before, const std::string& name, const std::string& after)

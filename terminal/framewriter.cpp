@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 #include <string_view>
 
 namespace tap {
@@ -183,7 +184,7 @@ void FrameWriter::too_small(const Frame& next, std::string& out)
     pen_ = plain;
     out += codes_.clear;
     const std::string lines[] = {
-        "Tapestrium needs a terminal of at least 80 x 25.",
+        "Tapestrium needs a terminal of at least " + std::to_string(page_cols) + " x " + std::to_string(page_rows) + ".",
         "This one is " + std::to_string(cols_) + " x " + std::to_string(rows_) + ".",
         "Make it larger to go on.",
     };

@@ -41,9 +41,10 @@ void expect_rows_whole(Canvas& c)
 
 TEST(CanvasLoad, SixtyRowsWithAbsoluteAndRelativeMoves)
 {
-    Canvas c = load_canvas(canvas_fixture("tall60.ans"));
+    LoadedFile f;
+    Canvas c = load_canvas(canvas_fixture("tall60.ans"), f);
     ASSERT_EQ(c.rows, 60);
-    EXPECT_FALSE(c.truncated());
+    EXPECT_FALSE(f.rows_dropped);
     EXPECT_FALSE(c.sauce.has_value());
     expect_rows_whole(c);
     struct Row {
@@ -105,9 +106,10 @@ TEST(CanvasLoad, HeightIsTheLastRowWrittenOrTheSauceHeight)
     };
     for (const auto& c : cases) {
         test::write_file("h.ans", c.bytes);
-        Canvas canvas = load_canvas("h.ans");
+        LoadedFile f;
+        Canvas canvas = load_canvas("h.ans", f);
         EXPECT_EQ(canvas.rows, c.rows) << c.name;
-        EXPECT_FALSE(canvas.truncated()) << c.name;
+        EXPECT_FALSE(f.rows_dropped) << c.name;
         expect_rows_whole(canvas);
     }
 }
@@ -158,8 +160,9 @@ TEST(CanvasLoad, ADamagedRecordIsIgnored)
 
 TEST(CanvasLoad, AFileOverTheRowLimitKeepsItsFirstRows)
 {
-    Canvas c = load_canvas(canvas_fixture("over_limit.ans"));
-    EXPECT_TRUE(c.truncated());
+    LoadedFile cf;
+    Canvas c = load_canvas(canvas_fixture("over_limit.ans"), cf);
+    EXPECT_TRUE(cf.rows_dropped);
     ASSERT_EQ(c.rows, canvas_max_rows);
     EXPECT_EQ(text_of(c, 1), padded("top"));
     EXPECT_EQ(text_of(c, canvas_max_rows), padded("last"));
@@ -170,20 +173,22 @@ TEST(CanvasLoad, AFileOverTheRowLimitKeepsItsFirstRows)
     for (int i = 1; i <= canvas_max_rows + 5; ++i)
         lines += std::to_string(i) + "\r\n";
     test::write_file("long.ans", lines);
-    Canvas l = load_canvas("long.ans");
-    EXPECT_TRUE(l.truncated());
+    LoadedFile lf;
+    Canvas l = load_canvas("long.ans", lf);
+    EXPECT_TRUE(lf.rows_dropped);
     ASSERT_EQ(l.rows, canvas_max_rows);
     EXPECT_EQ(text_of(l, 1), padded("1"));
     EXPECT_EQ(text_of(l, 5000), padded("5000"));
     EXPECT_EQ(text_of(l, canvas_max_rows), padded("9999"));
-    EXPECT_EQ(l.file_rows, canvas_max_rows + 5);  // the rows it really has
+    EXPECT_EQ(lf.rows, canvas_max_rows + 5);  // the rows it really has
 
     // Exactly 9,999 rows is not over it.
     test::write_file("full.ans", lines.substr(0, lines.find("10000\r\n")));
-    Canvas f = load_canvas("full.ans");
-    EXPECT_FALSE(f.truncated());
+    LoadedFile ff;
+    Canvas f = load_canvas("full.ans", ff);
+    EXPECT_FALSE(ff.rows_dropped);
     EXPECT_EQ(f.rows, canvas_max_rows);
-    EXPECT_EQ(f.file_rows, canvas_max_rows);
+    EXPECT_EQ(ff.rows, canvas_max_rows);
 }
 
 // How tall a file over the limit really is, counted as it is typed: rows past
@@ -214,10 +219,11 @@ TEST(CanvasLoad, AFileOverTheRowLimitCountsItsRealRows)
     test::ScratchDir dir;
     for (const auto& k : cases) {
         test::write_file("over.ans", k.bytes);
-        const Canvas c = load_canvas("over.ans");
+        LoadedFile f;
+        const Canvas c = load_canvas("over.ans", f);
         EXPECT_EQ(c.rows, canvas_max_rows) << k.name;
-        EXPECT_EQ(c.file_rows, k.file_rows) << k.name;
-        EXPECT_EQ(c.truncated(), k.file_rows > canvas_max_rows) << k.name;
+        EXPECT_EQ(f.rows, k.file_rows) << k.name;
+        EXPECT_EQ(f.rows_dropped, k.file_rows > canvas_max_rows) << k.name;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ansifile/canvas.h"
+#include "ansifile/workspace.h"
 
 namespace tap {
 namespace {
@@ -25,7 +26,6 @@ TEST(CanvasGrid, BlankCanvasIsAFullScreenOfBlankRows)
     EXPECT_EQ(c.text.size(), static_cast<size_t>(canvas_min_rows) * ws_stride);
     EXPECT_EQ(c.attrs.size(), c.text.size());
     EXPECT_FALSE(c.sauce.has_value());
-    EXPECT_FALSE(c.truncated());
     for (int r = 0; r < c.rows; ++r)
         expect_blank(c, r);
 }

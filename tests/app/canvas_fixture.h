@@ -26,6 +26,7 @@ class CanvasLoop : public ::testing::Test {
 public:
     ScriptedHost keys;
     Canvas c;
+    LoadedFile source;  // what the load of c left out
     int xp = 0;
     int yp = 0;
 
@@ -39,6 +40,7 @@ public:
         box = &single;
         set_bright_backgrounds(false);
         labelled(60);
+        source = LoadedFile{};
         xp = 0;  // SetUp runs again for each case of a table
         yp = 0;
         keys.tones.clear();
@@ -70,7 +72,7 @@ public:
     int run()
     {
         keys.ext(scan::End);
-        editcanvas(c, &xp, &yp);
+        editcanvas(c, &xp, &yp, source);
         EXPECT_EQ(keys.keys_left(), 0u) << "the loop ended before the script did";
         return keys.beeps() - 1;  // End itself beeps once
     }

@@ -133,7 +133,8 @@ TEST_F(CanvasView, StatusLineShowsTheCanvasRowAndHeight)
 
 TEST_F(CanvasView, ACutShortLoadIsSaidUntilTheFirstKey)
 {
-    c.file_rows = canvas_max_rows + 1;
+    source.rows = canvas_max_rows + 1;
+    source.rows_dropped = true;
     std::vector<std::string> notes;
     keys.before_read = [&](int) { notes.push_back(page_text(51, 24, 16)); };
     keys.type("ab");

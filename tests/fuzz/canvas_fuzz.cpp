@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "ansifile/canvas.h"
+#include "ansifile/workspace.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
@@ -62,10 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 
     const std::string image = canvas_image(first);
     file.write(image);
-    Canvas second = load_canvas(file.path());
+    LoadedFile second_file;
+    Canvas second = load_canvas(file.path(), second_file);
     check_shape(second);
     check_round_trip(first, second);
-    TAP_FUZZ_CHECK(!second.truncated());
+    TAP_FUZZ_CHECK(!second_file.rows_dropped);
 
     // Once loaded from our own bytes, a canvas writes the same bytes again
     // (the first image may still open in the colour of a trimmed cell).
