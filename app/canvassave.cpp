@@ -14,10 +14,15 @@ int rows_kept(const Canvas& c)
     return saved_row_count(c, c.rows);
 }
 
-void savecanvas(const Canvas& c, const LoadedFile& source)
+bool savecanvas(const Canvas& c, const LoadedFile& source, bool changed)
 {
     otfile = canvas_image(c);
-    saveoutcome = save_prompt(default_output_name(infname), otfile, rows_kept(c), source);
+    const std::optional<SaveOutcome> outcome =
+        save_prompt(default_output_name(infname), otfile, rows_kept(c), source, changed);
+    if (!outcome)
+        return false;
+    saveoutcome = *outcome;
+    return true;
 }
 
 }  // namespace tap

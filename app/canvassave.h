@@ -11,7 +11,9 @@ namespace tap {
 // is nothing to keep.
 int rows_kept(const Canvas& c);
 
-// source: what the load recorded of the file (see load_canvas).
-void savecanvas(const Canvas& c, const LoadedFile& source);
+// source: what the load recorded of the file (see load_canvas); changed: the
+// canvas is not what was loaded, so leaving it unsaved asks first. False
+// when Esc at the name asked to go back to editing.
+bool savecanvas(const Canvas& c, const LoadedFile& source, bool changed);
 
 }  // namespace tap

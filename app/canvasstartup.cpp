@@ -51,8 +51,7 @@ int canvas_startup(int argc, char** argv)
     int yp = 0;
     trimblanks = 0;
     funkey_help();
-    editcanvas(canvas, &xp, &yp, source);
-    savecanvas(canvas, source);
+    editcanvas(canvas, &xp, &yp, source, [&](bool changed) { return savecanvas(canvas, source, changed); });
     return 0;
 }
 

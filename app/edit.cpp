@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "ansifile/encoder.h"
 #include "app/canvasarms.h"
 #include "app/editor.h"
 #include "ioedc/boxpicker.h"
@@ -15,6 +16,7 @@
 #include "iolib/sound.h"
 #include "iolib/textutil.h"
 #include "platform/console.h"
+#include "platform/textpage.h"
 
 namespace tap {
 
@@ -170,12 +172,38 @@ void canvasdispatch(Editor& e, int retcd)
     }
 }
 
+// The work as a save would write it: what tells whether anything changed.
+std::string workimage(const Editor& e)
+{
+    if (e.canvas != nullptr)
+        return canvas_image(*e.canvas);
+    grid text;
+    grid attrs;
+    std::copy_n(e.edscreen, ws_bytes, text.begin());
+    std::copy_n(e.colormap, ws_bytes, attrs.begin());
+    return ansi_image(text, attrs);
+}
+
+// Editing goes on after leave: the screen as it was before it, the loop's
+// settings again, and every row 80 characters long.
+void resume(Editor& e, const vscreen& shown, int savetrim)
+{
+    videopage() = shown;
+    colx = 14;
+    coly = 24;
+    trimblanks = 0;
+    if (savetrim == 1)
+        for (int i = 0; i < e.lines; ++i)
+            pad(e.rowptr(i), e.wid);
+}
+
 // The loop of both modes; in canvas mode the view follows the cursor first.
-void run(Editor& e, int* px, int* py)
+void run(Editor& e, int* px, int* py, const LeaveCheck& mayleave)
 {
     const int savetrim = trimblanks;
     trimblanks = 0;
     setup(e, px, py);
+    const std::string started = mayleave ? workimage(e) : std::string();
     for (;;) {
         if (e.canvas != nullptr)
             follow(e);
@@ -185,10 +213,14 @@ void run(Editor& e, int* px, int* py)
             canvasdispatch(e, retcd);
         else
             dispatch(e, retcd);
-        if (retcd == retcode::ctrl_w || retcd == retcode::end)
-            break;
+        if (retcd != retcode::ctrl_w && retcd != retcode::end)
+            continue;
+        const vscreen shown = videopage();
+        leave(e, savetrim, px, py);
+        if (!mayleave || mayleave(workimage(e) != started))
+            return;
+        resume(e, shown, savetrim);
     }
-    leave(e, savetrim, px, py);
 }
 
 }  // namespace
@@ -197,6 +229,7 @@ size_t gridsize(const Editor& e) { return e.canvas != nullptr ? e.canvas->text.s
 
 void snapshot(Editor& e)
 {
+    e.cantakeback = false;
     if (e.canvas != nullptr) {
         // Room for both first, so that running out of memory leaves the old pair whole.
         e.oldedscreen.reserve(e.canvas->text.size());
@@ -212,7 +245,8 @@ void snapshot(Editor& e)
 
 void repaint(const Editor& e) { redrawc(e.rowptr(e.top), e.attrrow(e.top), e.sx, e.sy, e.wid, e.view); }
 
-int edit(char* edscreen, char* colormap, int sx, int sy, int* px, int* py, int wid, int lines)
+int edit(char* edscreen, char* colormap, int sx, int sy, int* px, int* py, int wid, int lines,
+         const LeaveCheck& mayleave)
 {
     Editor e;
     e.edscreen = edscreen;
@@ -222,11 +256,11 @@ int edit(char* edscreen, char* colormap, int sx, int sy, int* px, int* py, int w
     e.wid = wid;
     e.lines = lines;
     e.view = lines;
-    run(e, px, py);
+    run(e, px, py, mayleave);
     return 0;
 }
 
-int editcanvas(Canvas& c, int* px, int* py, const LoadedFile& source)
+int editcanvas(Canvas& c, int* px, int* py, const LoadedFile& source, const LeaveCheck& mayleave)
 {
     Editor e;
     e.canvas = &c;
@@ -241,7 +275,14 @@ int editcanvas(Canvas& c, int* px, int* py, const LoadedFile& source)
     // shown find them as they would find rows in view.
     for (int i = 0; i < e.lines; ++i)
         pad(e.rowptr(i), e.wid);
-    run(e, px, py);
+    // The name prompt reads its keys as the default mode does.
+    const LeaveCheck asked = [&](bool changed) {
+        canvaskeys = savekeys;
+        const bool leaving = mayleave(changed);
+        canvaskeys = 1;
+        return leaving;
+    };
+    run(e, px, py, mayleave ? asked : LeaveCheck());
     con::after_next_key(nullptr);
     canvaskeys = savekeys;
     return 0;

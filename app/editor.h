@@ -32,6 +32,10 @@ struct Editor {
     int special = 0;            // the character ^L deposits
     std::string blank;          // a row of wid spaces
     std::vector<char> oldedscreen, oldcolormap;  // the undo snapshots
+    // Default mode: what the last F4 took, which an F4 right after it (the
+    // grids as that F4 left them, no snapshot since) puts back.
+    std::vector<char> takentext, takenattrs;
+    bool cantakeback = false;
 
     char* rowptr(int r) const { return edscreen + r * (wid + 1); }
     char* attrrow(int r) const { return colormap + r * (wid + 1); }

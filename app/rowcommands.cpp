@@ -24,16 +24,40 @@ void copytext(char* to, const char* from, int room)
 void movetext(Editor& e, int to, int from) { copytext(e.rowptr(to), e.rowptr(from), e.wid + 1); }
 void moveattrs(Editor& e, int to, int from) { std::copy_n(e.attrrow(from), e.wid + 1, e.attrrow(to)); }
 
+void restoresnapshot(Editor& e)
+{
+    std::copy(e.oldcolormap.begin(), e.oldcolormap.end(), e.colormap);
+    std::copy(e.oldedscreen.begin(), e.oldedscreen.end(), e.edscreen);
+    repaint(e);
+}
+
 }  // namespace
 
 // In canvas mode the canvas also takes back its height of that moment.
 void undo(Editor& e)
 {
-    if (e.canvas != nullptr)
+    if (e.canvas != nullptr) {
         resizecanvas(e, e.oldrows);
-    std::copy(e.oldcolormap.begin(), e.oldcolormap.end(), e.colormap);
-    std::copy(e.oldedscreen.begin(), e.oldedscreen.end(), e.edscreen);
-    repaint(e);
+        restoresnapshot(e);
+        return;
+    }
+    // Right after an F4, nothing has changed since: this F4 and the last swap
+    // what they show, so no one key loses what was typed for good.
+    const bool again = e.cantakeback && std::equal(e.oldedscreen.begin(), e.oldedscreen.end(), e.edscreen) &&
+                       std::equal(e.oldcolormap.begin(), e.oldcolormap.end(), e.colormap);
+    if (again) {
+        std::swap_ranges(e.takentext.begin(), e.takentext.end(), e.edscreen);
+        std::swap_ranges(e.takenattrs.begin(), e.takenattrs.end(), e.colormap);
+        repaint(e);
+        return;
+    }
+    e.takentext.assign(e.edscreen, e.edscreen + ws_bytes);
+    e.takenattrs.assign(e.colormap, e.colormap + ws_bytes);
+    restoresnapshot(e);
+    // The snapshot with its rows as the repaint padded them, so that it
+    // still equals the grids when nothing changes before the next F4.
+    std::copy_n(e.edscreen, ws_bytes, e.oldedscreen.begin());
+    e.cantakeback = true;
 }
 
 // The field editor has already blanked row y and put the cursor in column 1.

@@ -50,8 +50,9 @@ int startup(int argc, char** argv)
     int yp = 0;
     trimblanks = 0;
     funkey_help();
-    edit(screen.data(), colormap.data(), 1, 1, &xp, &yp, page_cols, 22);
-    savefile();
+    // The save asks for its name where the loop ends; Esc there edits on.
+    edit(screen.data(), colormap.data(), 1, 1, &xp, &yp, page_cols, 22,
+         [](bool changed) { return savefile(changed) != back_to_editing; });
     return 0;
 }
 

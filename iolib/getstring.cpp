@@ -65,6 +65,7 @@ struct Field {
     const std::string& model;
     const std::string& blankfield;
     int width;
+    ClearedField* cleared;
     int first = 0;
 
     int last() const { return len - 1; }
@@ -200,6 +201,8 @@ int handle_key(Field& f, int key)
     case 23: return retcode::ctrl_w;
     case 24: return retcode::down;
     case 25:
+        if (f.cleared != nullptr)
+            *f.cleared = {std::string(f.st, static_cast<size_t>(f.len)), f.n};
         std::memcpy(f.st, f.blankfield.data(), f.blankfield.size());
         f.n = 0;
         f.first = 0;
@@ -258,9 +261,11 @@ void mark_sides(int x, int y, int len, char mark)
 
 }  // namespace
 
-int getstring(int x, int y, int* c, char* st, int len) { return getstring(x, y, c, st, len, len); }
+int getstring(int x, int y, int* c, char* st, int len) { return getstring(x, y, c, st, len, len, nullptr); }
 
-int getstring(int x, int y, int* c, char* st, int len, int width)
+int getstring(int x, int y, int* c, char* st, int len, int width) { return getstring(x, y, c, st, len, width, nullptr); }
+
+int getstring(int x, int y, int* c, char* st, int len, int width, ClearedField* cleared)
 {
     if (len < 1) {  // no field to edit
         *c = 0;
@@ -272,7 +277,7 @@ int getstring(int x, int y, int* c, char* st, int len, int width)
     const std::string model(st);
     const std::string blankfield(static_cast<size_t>(len), ' ');
     pad(st, len);
-    Field f{x, y, len, st, std::clamp(*c, 0, len - 1), model, blankfield, std::clamp(width, 1, len)};
+    Field f{x, y, len, st, std::clamp(*c, 0, len - 1), model, blankfield, std::clamp(width, 1, len), cleared};
     f.first = std::max(0, f.n - f.width + 1);
     f.show();
     const int code = edit_field(f);

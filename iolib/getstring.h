@@ -1,5 +1,6 @@
 #pragma once
 // The line field editor: edits one fixed-width field in place on the screen.
+#include <string>
 
 namespace tap {
 
@@ -13,5 +14,15 @@ int getstring(int x, int y, int* c, char* st, int len);
 // it. The cell left of the view (x - 1) marks text hidden to the left, to
 // the right or both. With width >= len it is the call above.
 int getstring(int x, int y, int* c, char* st, int len, int width);
+
+// The field as it was just before ^Y blanked it and ended it.
+struct ClearedField {
+    std::string text;
+    int col = 0;
+};
+
+// The same; when ^Y ends the field, *cleared receives what it took, so that
+// the caller can put it back.
+int getstring(int x, int y, int* c, char* st, int len, int width, ClearedField* cleared);
 
 }  // namespace tap

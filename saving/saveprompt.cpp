@@ -6,6 +6,7 @@
 #include "ansifile/filename.h"
 #include "saving/safewrite.h"
 #include "iolib/getstring.h"
+#include "iolib/retcodes.h"
 #include "platform/console.h"
 #include "platform/textpage.h"
 #include "platform/printable.h"
@@ -99,14 +100,26 @@ bool may_replace(const std::string& name, const std::string& question)
     return key == 'Y' || key == 'y';
 }
 
+// Asks on row 25 before the work is left unsaved; Y (or y) agrees.
+bool may_leave_unsaved()
+{
+    clear_bottom_row();
+    con::cputs("Leave without saving (Y/N)?");
+    const int key = wait_for_key();
+    return key == 'Y' || key == 'y';
+}
+
 // The name field, len characters, shown in the columns left on row 25.
-// Whatever key ends it, the name is taken as it stands.
-void edit_name(std::string& field, int& col)
+// Returns the exit code of the key that ended it; when ^Y blanked it,
+// cleared holds what was there.
+int edit_name(std::string& field, int& col, ClearedField& cleared)
 {
     const size_t len = std::max(name_capacity, field.size() + name_field_columns);
     field.resize(len + 1, '\0');
-    getstring(name_field_x, name_field_y, &col, field.data(), static_cast<int>(len), name_field_columns);
+    const int code = getstring(name_field_x, name_field_y, &col, field.data(), static_cast<int>(len),
+                               name_field_columns, &cleared);
     field.resize(std::char_traits<char>::length(field.data()));
+    return code;
 }
 
 // Asks before replacing name: the loaded file when the image lacks some of
@@ -147,8 +160,9 @@ std::string closing_line(const SaveOutcome& outcome)
 
 // A failed save, or a No to a question, asks again with the name in the
 // field, so the work is never thrown away by accident; only a blank name
-// leaves without saving.
-SaveOutcome save_prompt(std::string_view default_name, std::string_view image, int rows, const LoadedFile& source)
+// leaves without saving, and only Esc goes back to editing.
+std::optional<SaveOutcome> save_prompt(std::string_view default_name, std::string_view image, int rows,
+                                       const LoadedFile& source, bool changed)
 {
     int col = 0;
     std::string field(default_name);
@@ -157,11 +171,23 @@ SaveOutcome save_prompt(std::string_view default_name, std::string_view image, i
         clear_bottom_row();
         con::cputs("Output file [.ANS]? ");
         const std::string offered = without_trailing_blanks(field);
-        edit_name(field, col);
+        ClearedField cleared;
+        const int code = edit_name(field, col, cleared);
+        if (code == retcode::esc)
+            return std::nullopt;
         std::string name = without_trailing_blanks(field);
+        if (name.empty()) {
+            if (!changed || may_leave_unsaved())
+                return SaveOutcome{};
+            if (code == retcode::ctrl_y) {  // the name ^Y took comes back
+                field = cleared.text;
+                col = cleared.col;
+            }
+            field = without_trailing_blanks(field);
+            untouched = untouched && field == offered;
+            continue;
+        }
         untouched = untouched && name == offered;
-        if (name.empty())
-            return {};
         name = with_ans_extension(name);
         const std::string path = name_to_path(name);
         field = name;
@@ -170,7 +196,7 @@ SaveOutcome save_prompt(std::string_view default_name, std::string_view image, i
             continue;
         const WriteResult result = write_file_safely(path, image);
         if (result == WriteResult::written)
-            return {true, path, rows, image.size()};
+            return SaveOutcome{true, path, rows, image.size()};
         clear_bottom_row();
         show_failure(result == WriteResult::cant_create ? "create" : "write", name);
         wait_for_key();

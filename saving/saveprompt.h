@@ -2,6 +2,7 @@
 // The save's dialogue on row 25: the name offered, the name field, the
 // question before a loss, the safe write, and what it all came to.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,8 +31,12 @@ std::string closing_line(const SaveOutcome& outcome);
 // from column 25), asks before replacing the loaded file when the image
 // loses some of it, or another file that is there when the name is
 // default_name untouched, writes image safely, and on a failure asks again.
-// A blank name ends it without saving.
-SaveOutcome save_prompt(std::string_view default_name, std::string_view image, int rows,
-                        const LoadedFile& source);
+// Every key that ends the field takes the name as it stands, but Esc, which
+// goes back to editing: no outcome then. A blank name ends it without
+// saving; when changed (the work is not what was loaded) it first asks
+// "Leave without saving (Y/N)?", and anything but Y brings the field back
+// as it was.
+std::optional<SaveOutcome> save_prompt(std::string_view default_name, std::string_view image, int rows,
+                                       const LoadedFile& source, bool changed);
 
 }  // namespace tap

@@ -12,10 +12,14 @@ void ctrim(int i) { ctrim(screen, colormap, i); }
 
 void changecolor(int attrib) { append_sgr(otfile, attrib); }
 
-int savefile()
+int savefile(bool changed)
 {
     otfile = ansi_image();
-    saveoutcome = save_prompt(default_output_name(infname), otfile, saved_row_count(screen, colormap), loadedfile);
+    const std::optional<SaveOutcome> outcome =
+        save_prompt(default_output_name(infname), otfile, saved_row_count(screen, colormap), loadedfile, changed);
+    if (!outcome)
+        return back_to_editing;
+    saveoutcome = *outcome;
     return 1;
 }
 

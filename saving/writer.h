@@ -6,9 +6,13 @@
 
 namespace tap {
 
-// Asks for the output name on row 25 and writes rows 0-21. Returns 1 when
-// written or when the name was left blank, 0 otherwise.
-int savefile();
+// What savefile returns when Esc at the name asked to go back to editing.
+inline constexpr int back_to_editing = 2;
+
+// Asks for the output name on row 25 and writes rows 0-21. changed: the
+// workspace is not what was loaded, so leaving it unsaved asks first.
+// Returns 1 when written or left without saving, back_to_editing for Esc.
+int savefile(bool changed = true);
 void ctrim(int i);               // trims row i of screen (blanks on black)
 void changecolor(int attrib);    // SGR(attrib) to the file being written
 

@@ -174,7 +174,7 @@ TEST(CanvasSave, TheQuestionIsAboutTheFileAsLoaded)
         keys.enter();  // the offered name, the file loaded
         if (!k.asks.empty())
             keys.key('Y');
-        savecanvas(c, source);
+        EXPECT_TRUE(savecanvas(c, source, true));
         EXPECT_EQ(keys.keys_left(), 0u);
         if (k.asks.empty()) {
             EXPECT_EQ(asked, "");
@@ -214,8 +214,8 @@ TEST(CanvasSave, AsksBeforeTheOfferedNameReplacesAnotherFile)
         };
         keys.enter().key(answer);
         if (answer != 'Y')
-            keys.ctrl('y');  // back at the name: a blank name saves nothing
-        savecanvas(c, source);
+            keys.ctrl('y').key('Y');  // back at the name: leave without saving
+        EXPECT_TRUE(savecanvas(c, source, true));
         EXPECT_EQ(keys.keys_left(), 0u) << answer;
         EXPECT_NE(asked, "") << answer;
         std::ifstream in(logo, std::ios::binary);

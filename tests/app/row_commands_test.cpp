@@ -1,4 +1,6 @@
 // Row commands, colour synch, deposit and undo, through the editing loop.
+#include <functional>
+
 #include "tests/app/edit_fixture.h"
 
 namespace tap::test {
@@ -214,11 +216,63 @@ TEST_F(RowCommands, DepositWithNothingChosenBeepsAndKeepsTheRow)
     EXPECT_EQ(xp, 5);
 }
 
-TEST_F(RowCommands, UndoRightAfterStartDropsTypingAndRepeats)
+// F4 takes back everything typed since the last snapshot; an F4 right
+// after it, with nothing changed between (moves change nothing), puts that
+// back, and the two go on swapping. Typing between makes the next F4 an
+// undo again, which the F4 after it takes back in turn.
+TEST_F(RowCommands, UndoRightAfterUndoPutsBackWhatItTook)
 {
-    keys.type("xyz").fkey(4).type("q").fkey(4).fkey(4);
+    const std::string typed = "xyz" + fullrow(0).substr(3);
+    const std::string typed_q = "ABCq" + fullrow(0).substr(4);
+    const struct {
+        const char* what;
+        std::function<void(ScriptedHost&)> keys;
+        std::string row;
+    } cases[] = {
+        {"F4", [](auto& k) { k.fkey(4); }, fullrow(0)},
+        {"F4 F4", [](auto& k) { k.fkey(4).fkey(4); }, typed},
+        {"F4 F4 F4", [](auto& k) { k.fkey(4).fkey(4).fkey(4); }, fullrow(0)},
+        {"F4 F4 F4 F4", [](auto& k) { k.fkey(4).fkey(4).fkey(4).fkey(4); }, typed},
+        {"F4, moves, F4", [](auto& k) { k.fkey(4).ext(scan::Down).ext(scan::Right).ext(scan::Up).fkey(4); }, typed},
+        {"F4, typing, F4", [](auto& k) { k.fkey(4).type("q").fkey(4); }, fullrow(0)},
+        {"F4, typing, F4 F4", [](auto& k) { k.fkey(4).type("q").fkey(4).fkey(4); }, typed_q},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        xp = yp = 0;
+        keys.type("xyz");
+        c.keys(keys);
+        run();
+        EXPECT_EQ(text(0), c.row);
+        for (int r = 1; r < 22; ++r)
+            EXPECT_EQ(text(r), fullrow(r)) << r;
+    }
+}
+
+// The swap holds the colours too: a zap with colour synch on comes back,
+// blank rows in attribute 15, with the F4 after its undo.
+TEST_F(RowCommands, UndoThenUndoAgainRedoesAZap)
+{
+    keys.ctrl('k').ctrl('z').key('Y').fkey(4).fkey(4);
+    run();
+    for (int r = 0; r < 22; ++r) {
+        EXPECT_EQ(text(r), std::string(80, ' ')) << r;
+        EXPECT_TRUE(rowattrs(r, 15)) << r;
+    }
+}
+
+// A command that takes a snapshot ends the pair: its F4 restores the screen
+// from just before it, not what an earlier F4 took.
+TEST_F(RowCommands, ASnapshotBetweenTwoUndosEndsTheSwap)
+{
+    keys.type("xyz").fkey(4);  // takes xyz back
+    down(2);
+    keys.ctrl('y').fkey(4);    // undoes the row delete only
     run();
     EXPECT_EQ(text(0), fullrow(0));
+    EXPECT_EQ(text(2), std::string(80, ' '));
+    EXPECT_EQ(text(3), fullrow(3));
 }
 
 // A paint snapshots both grids: undo gives back the text typed before it
@@ -237,15 +291,28 @@ TEST_F(RowCommands, UndoAfterPaintRestoresTheScreenFromJustBeforeIt)
     EXPECT_TRUE(rowattrs(1, 2));
 }
 
-// What a paint's undo leaves for the next undo: the same state again, and
-// typing after the paint goes with it.
+// A paint's undo takes the typing after it with it; the F4 after that
+// brings back both the paint and the typing.
 TEST_F(RowCommands, UndoAfterPaintAndTypingDropsOnlyWhatCameAfterThePaint)
 {
-    keys.type("ab").fkey(3).fkey(3);  // paints the one cell under the cursor
-    keys.type("cd").fkey(4).fkey(4);
-    run();
-    EXPECT_EQ(text(0), "ab" + fullrow(0).substr(2));
-    EXPECT_TRUE(rowattrs(0, 1));
+    for (const int presses : {1, 2}) {
+        SCOPED_TRACE(presses);
+        SetUp();
+        xp = yp = 0;
+        keys.type("ab").fkey(3).fkey(3);  // paints the one cell under the cursor
+        keys.type("cd");
+        for (int i = 0; i < presses; ++i)
+            keys.fkey(4);
+        run();
+        if (presses == 1) {
+            EXPECT_EQ(text(0), "ab" + fullrow(0).substr(2));
+            EXPECT_TRUE(rowattrs(0, 1));
+        } else {
+            EXPECT_EQ(text(0), "abcd" + fullrow(0).substr(4));
+            EXPECT_EQ(attr(0, 2), 0x1F);
+            EXPECT_EQ(attr(0, 3), 1);
+        }
+    }
 }
 
 TEST_F(RowCommands, PaintUsesTheInitialWorkingColours)

@@ -27,6 +27,7 @@ TEST(CursorSave, AfterTypingTheShellsCursorIsWhereItWas)
     s.key(VTERM_KEY_END);
     s.wait_for_text(25, 1, "Output file [.ANS]? ");
     s.ctrl('y');  // a blank name: leave without saving
+    confirm_leave_unsaved(s);
     EXPECT_EQ(s.wait_exit(), 0);
     EXPECT_TRUE(s.shows(1, 1, std::string(Session::kShellMarker))) << s.dump();
     EXPECT_TRUE(s.shows(2, 1, "Not saved")) << s.dump();
@@ -98,6 +99,7 @@ TEST(CursorSave, TheCursorAnswerIsNeverTypedWhenItComesLateCutOrNever)
         s.key(VTERM_KEY_END);
         s.wait_for_text(25, 1, "Output file [.ANS]? ");
         s.ctrl('y');
+        confirm_leave_unsaved(s);
         EXPECT_EQ(s.wait_exit(), 0);
         EXPECT_TRUE(s.shows(2, 1, "Not saved")) << s.dump();
         EXPECT_EQ(s.restore_problems(), "");

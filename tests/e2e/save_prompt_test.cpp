@@ -89,7 +89,7 @@ TEST(SavePrompt, AsksBeforeReplacingTheLoadedFileWithFewerRows)
             s.type("n");
             s.wait_for([&] { return s.shows(25, 1, kPrompt) && s.shows(25, 25, "pic.ans "); },
                        "the prompt again with the name");
-            s.ctrl('y');  // a blank name: leave without saving
+            s.ctrl('y');  // a blank name: nothing was changed, so it leaves without a question
             EXPECT_EQ(s.wait_exit(), 0);
             EXPECT_EQ(read_file(dir.path() / "pic.ans"), picture);
             EXPECT_NE(row_showing(s, "Not saved"), 0) << s.dump();
@@ -139,6 +139,7 @@ TEST(SavePrompt, AsksBeforeTheOfferedNameReplacesAnotherFile)
                 s.wait_for([&] { return s.shows(25, 1, kPrompt) && s.shows(25, 25, "../x/logo.ans "); },
                            "the prompt again with the name");
                 s.ctrl('y');  // a blank name: leave without saving
+                confirm_leave_unsaved(s);
                 EXPECT_EQ(s.wait_exit(), 0);
                 EXPECT_EQ(read_file(dir.path() / "x" / "logo.ans"), art);
                 EXPECT_NE(row_showing(s, "Not saved"), 0) << s.dump();

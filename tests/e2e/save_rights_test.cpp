@@ -98,13 +98,14 @@ protected:
     }
 
     // The refusal as the user sees it: the message, a key, and the prompt
-    // again with the refused name in its field; ^Y then leaves unsaved.
+    // again with the refused name in its field; ^Y and Y then leave unsaved.
     static void refused_then_leave(Session& s, const std::string& name) {
         s.wait_for_text(25, 1, "Can't create " + name + ". Press key...");
         s.type("x");
         s.wait_for([&] { return s.shows(25, 1, "Output file [.ANS]? ") && s.shows(25, 25, name); },
                    "the name prompt again with " + name);
         s.ctrl('y');
+        confirm_leave_unsaved(s);
         EXPECT_EQ(s.wait_exit(), 0);
     }
 

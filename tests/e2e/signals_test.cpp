@@ -54,14 +54,16 @@ void type_some_work(Session& s) {
     s.wait_for([&] { return s.shows(2, 1, "line two ╬") && s.cursor() == Cursor{2, 11}; }, "the second line");
 }
 
-// After a stop: a key is still edited in, and End, then a blank name, ends
-// the program normally with the terminal given back.
+// After a stop: a key is still edited in, and End, then a blank name and
+// a Yes to leaving unsaved, ends the program normally with the terminal
+// given back.
 void goes_on_and_ends_cleanly(Session& s) {
     s.type("!");
     s.wait_for([&] { return s.shows(2, 11, "!") && s.cursor() == Cursor{2, 12}; }, "a key after the stop");
     s.key(VTERM_KEY_END);
     s.wait_for_text(25, 1, "Output file [.ANS]? ");
     s.key(VTERM_KEY_ENTER);
+    confirm_leave_unsaved(s);
     EXPECT_EQ(s.wait_exit(), 0);
     EXPECT_EQ(s.restore_problems(), "");
 }

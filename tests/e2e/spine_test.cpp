@@ -230,11 +230,15 @@ TEST_F(Spine, EndAndCtrlWLeaveWithOneBeepAndRestoreTheTerminal) {
         s.type("some text");
         wait_cursor_at(s, 1, 10);
         c.leave(s);
-        // A blank answer to the output-name prompt, when there is one, saves nothing.
+        // A blank answer to the output-name prompt, when there is one, and
+        // a Yes to leaving the changed work unsaved, save nothing.
         auto asks_for_output = [&] { return s.row_text(25).find("Output file") != std::string::npos; };
         s.wait_for([&] { return s.ended() || asks_for_output(); }, "the output-name prompt or the end");
         EXPECT_EQ(s.bells(), 1);
-        if (!s.ended()) s.key(VTERM_KEY_ENTER);
+        if (!s.ended()) {
+            s.key(VTERM_KEY_ENTER);
+            confirm_leave_unsaved(s);
+        }
         EXPECT_EQ(s.wait_exit(), 0);
         EXPECT_EQ(s.restore_problems(), "");
         EXPECT_FALSE(s.altscreen());

@@ -110,7 +110,7 @@ TEST(NameRules, FromTheNameGivenToTheFileSaved)
         else
             EXPECT_EQ(test::row_text(0, 0, static_cast<int>(loads.size()) + 1), loads + ' ');
         const std::string image = ansi_image();
-        savefile();
+        savefile(false);  // the workspace as loaded: ^Y leaves without a question
 
         ASSERT_FALSE(host.offered.empty());
         EXPECT_EQ(host.offered.front(), c.offered);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -161,7 +162,7 @@ TEST_F(SaveFile, NamesFromThePrompt)
     } cases[] = {
         {"a name without a dot gets .ans", "pic", [](auto& k) { k.enter(); }, "pic.ans"},
         {"a typed name with a dot stays as typed", "", [](auto& k) { k.type("art.scr").enter(); }, "art.scr"},
-        {"Esc takes the name as it stands", "", [](auto& k) { k.type("out").esc(); }, "out.ans"},
+        {"Up takes the name as it stands", "", [](auto& k) { k.type("out").ext(scan::Up); }, "out.ans"},
         {"End takes the name too", "pic.ans", [](auto& k) { k.ext(scan::End); }, "pic.ans"},
         {"F1 takes the name too", "pic.ans", [](auto& k) { k.fkey(1); }, "pic.ans"},
         {"a long default is kept whole", "verylongfilename.ans", [](auto& k) { k.enter(); }, "verylongfilename.ans"},
@@ -180,25 +181,116 @@ TEST_F(SaveFile, NamesFromThePrompt)
     }
 }
 
+// A blank name leaves without saving: at once when the workspace is as it
+// was loaded, after a Yes to "Leave without saving (Y/N)?" when it is not.
 TEST_F(SaveFile, ABlankNameSavesNothing)
 {
+    const std::string question = padded_row("Leave without saving (Y/N)?");
     const struct {
         const char* name;
         const char* infname;
+        bool changed;
         std::function<void(test::ScriptedHost&)> keys;
     } cases[] = {
-        {"no input name, Enter", "", [](auto& k) { k.enter(); }},
-        {"^Y blanks the field and ends it", "pic.ans", [](auto& k) { k.ctrl('y'); }},
-        {"typing blanks over the default", "pic", [](auto& k) { k.type("   ").enter(); }},
+        {"no input name, Enter", "", false, [](auto& k) { k.enter(); }},
+        {"^Y blanks the field and ends it", "pic.ans", false, [](auto& k) { k.ctrl('y'); }},
+        {"typing blanks over the default", "pic", false, [](auto& k) { k.type("   ").enter(); }},
+        {"changed: ^Y, then Y", "pic.ans", true, [](auto& k) { k.ctrl('y').key('Y'); }},
+        {"changed: Enter on no name, then y", "", true, [](auto& k) { k.enter().key('y'); }},
+        {"changed: F1 on blanks typed over the default, then Y", "pic", true,
+         [](auto& k) { k.type("   ").fkey(1).key('Y'); }},
     };
     for (const auto& c : cases) {
         test::ScratchDir scratch;
         WatchingHost host;
         infname = c.infname;
+        saveoutcome = SaveOutcome{true, "before", 1, 1};
         c.keys(host);
-        EXPECT_EQ(savefile(), 1) << c.name;
+        EXPECT_EQ(savefile(c.changed), 1) << c.name;
         EXPECT_TRUE(files_in(scratch.path()).empty()) << c.name;
         EXPECT_EQ(host.keys_left(), 0u) << c.name;
+        EXPECT_FALSE(saveoutcome.saved) << c.name;
+        const bool asked = std::find(host.bottom_rows.begin(), host.bottom_rows.end(), question) !=
+                           host.bottom_rows.end();
+        EXPECT_EQ(asked, c.changed) << c.name;
+    }
+}
+
+// Anything but Y at "Leave without saving (Y/N)?" goes back to the prompt
+// with the field as it was before the key that left: the name ^Y blanked
+// comes back, with the cursor where it stood; an emptied field stays empty.
+TEST_F(SaveFile, NoToLeavingUnsavedBringsTheFieldBack)
+{
+    const std::string question = padded_row("Leave without saving (Y/N)?");
+    const struct {
+        const char* name;
+        std::function<void(test::ScriptedHost&)> keys;  // up to the question
+        std::function<void(test::ScriptedHost&)> answer;
+        const char* field;  // in the prompt after the answer
+        int col;            // where the cursor stands there, from 0
+    } cases[] = {
+        {"^Y on the offered name, N", [](auto& k) { k.ctrl('y'); }, [](auto& k) { k.key('N'); }, "pic", 0},
+        {"^Y on an edited name, n", [](auto& k) { k.type("new").ctrl('t').ctrl('y'); }, [](auto& k) { k.key('n'); },
+         "new", 3},
+        {"^Y, Esc", [](auto& k) { k.ext(scan::Right).ctrl('y'); }, [](auto& k) { k.esc(); }, "pic", 1},
+        {"^Y, an extended key", [](auto& k) { k.ctrl('y'); }, [](auto& k) { k.fkey(1); }, "pic", 0},
+        {"Enter on an emptied field, N", [](auto& k) { k.ctrl('t').enter(); }, [](auto& k) { k.key('N'); }, "", 0},
+    };
+    for (const auto& c : cases) {
+        test::ScratchDir scratch;
+        WatchingHost host;
+        infname = "pic.ans";
+        c.keys(host);
+        c.answer(host);
+        int col_at_prompt = -1;
+        bool after_question = false;
+        host.on_key = [&](const std::string& bottom) {
+            if (bottom == question)
+                after_question = true;
+            else if (after_question && col_at_prompt < 0)
+                col_at_prompt = con::wherex() - 25;
+        };
+        host.type("!").enter();  // typed where the cursor stands, then saved
+        EXPECT_EQ(savefile(true), 1) << c.name;
+        EXPECT_EQ(host.keys_left(), 0u) << c.name;
+        const auto asked = std::find(host.bottom_rows.begin(), host.bottom_rows.end(), question);
+        ASSERT_NE(asked, host.bottom_rows.end()) << c.name;
+        const auto again = std::find_if(asked, host.bottom_rows.end(),
+                                        [](const std::string& r) { return r.rfind("Output file", 0) == 0; });
+        ASSERT_NE(again, host.bottom_rows.end()) << c.name;
+        EXPECT_EQ(field_of(*again), padded(c.field)) << c.name;
+        EXPECT_EQ(col_at_prompt, c.col) << c.name;
+        std::string saved = c.field;
+        saved.resize(std::max(saved.size(), static_cast<size_t>(c.col) + 1), ' ');
+        saved[static_cast<size_t>(c.col)] = '!';
+        EXPECT_EQ(files_in(scratch.path()), std::vector<std::string>{with_ans_extension(saved)}) << c.name;
+        EXPECT_TRUE(saveoutcome.saved) << c.name;
+    }
+}
+
+// Esc at the name goes back to editing: nothing is written and nothing is
+// said of the work yet, whatever was typed in the field or asked before.
+TEST_F(SaveFile, EscGoesBackToEditing)
+{
+    const struct {
+        const char* name;
+        std::function<void(test::ScriptedHost&)> keys;
+    } cases[] = {
+        {"Esc at once", [](auto& k) { k.esc(); }},
+        {"Esc after typing a name", [](auto& k) { k.type("other").esc(); }},
+        {"Esc after No to leaving unsaved", [](auto& k) { k.ctrl('y').key('N').esc(); }},
+        {"Esc at the question, then at the name", [](auto& k) { k.ctrl('y').esc().esc(); }},
+    };
+    for (const auto& c : cases) {
+        test::ScratchDir scratch;
+        WatchingHost host;
+        infname = "pic.ans";
+        saveoutcome = SaveOutcome{};
+        c.keys(host);
+        EXPECT_EQ(savefile(true), back_to_editing) << c.name;
+        EXPECT_EQ(host.keys_left(), 0u) << c.name;
+        EXPECT_TRUE(files_in(scratch.path()).empty()) << c.name;
+        EXPECT_EQ(saveoutcome.path, "") << c.name;
     }
 }
 
@@ -323,10 +415,10 @@ TEST_F(SaveFile, AsksBeforeReplacingTheLoadedFileWithLessOfIt)
     } cases[] = {
         {"Y replaces it", [](auto& k) { k.enter().key('Y'); }, true, true, nullptr},
         {"y replaces it", [](auto& k) { k.enter().key('y'); }, true, true, nullptr},
-        {"N goes back; a blank name then saves nothing", [](auto& k) { k.enter().key('N').ctrl('y'); }, true, false,
+        {"N goes back; a blank name then saves nothing", [](auto& k) { k.enter().key('N').ctrl('y').key('Y'); }, true, false,
          nullptr},
-        {"Enter is no Yes", [](auto& k) { k.enter().enter().ctrl('y'); }, true, false, nullptr},
-        {"an extended key is no Yes", [](auto& k) { k.enter().fkey(1).ctrl('y'); }, true, false, nullptr},
+        {"Enter is no Yes", [](auto& k) { k.enter().enter().ctrl('y').key('Y'); }, true, false, nullptr},
+        {"an extended key is no Yes", [](auto& k) { k.enter().fkey(1).ctrl('y').key('Y'); }, true, false, nullptr},
         {"N, then another name", [](auto& k) { k.enter().key('n').type("new").ctrl('t').enter(); }, true, false,
          "new.ans"},
         {"another name is not asked about", [](auto& k) { k.type("new").ctrl('t').enter(); }, false, false, "new.ans"},
@@ -402,7 +494,7 @@ TEST_F(SaveFile, AsksBeforeTextBehindANulIsLost)
         getfile(infname);
         WatchingHost host;
         c.keys(host);
-        EXPECT_EQ(savefile(), 1);
+        EXPECT_EQ(savefile(false), 1);  // the workspace as loaded: a blank name leaves without a question
         EXPECT_EQ(host.keys_left(), 0u);
         std::vector<std::string> asked;
         for (const std::string& row : host.bottom_rows)
@@ -438,7 +530,7 @@ TEST_F(SaveFile, AsksBeforeTheOfferedNameReplacesAnotherFile)
     } cases[] = {
         {"Y replaces it", "./logo.txt", [](auto& k) { k.enter().key('Y'); }, 1, other, true},
         {"End and y replace it", "./logo.txt", [](auto& k) { k.ext(scan::End).key('y'); }, 1, other, true},
-        {"N keeps it; a blank name then saves nothing", "./logo.txt", [](auto& k) { k.enter().key('N').ctrl('y'); }, 1,
+        {"N keeps it; a blank name then saves nothing", "./logo.txt", [](auto& k) { k.enter().key('N').ctrl('y').key('Y'); }, 1,
          other, false},
         {"an extended key is no Yes; the name untouched asks again", "./logo.txt",
          [](auto& k) { k.enter().fkey(1).enter().key('y'); }, 2, other, true},
@@ -447,7 +539,7 @@ TEST_F(SaveFile, AsksBeforeTheOfferedNameReplacesAnotherFile)
         {"a directory part with a dot", "v1.2/logo.txt", [](auto& k) { k.enter().key('Y'); }, 1, other, false,
          "v1.2/logo.ans", [] { fs::create_directory("v1.2"); test::write_file("v1.2/logo.ans", "OLD"); }},
         {"a file with another extension was loaded; the offered name is another", "./logo.txt",
-         [](auto& k) { k.enter().key('n').ctrl('y'); }, 1, other, false, nullptr,
+         [](auto& k) { k.enter().key('n').ctrl('y').key('Y'); }, 1, other, false, nullptr,
          [] { test::write_file("logo.txt", "PLAIN\r\n"); }},
         {"a name typed over the offered one", "./logo.txt", [](auto& k) { k.type("logo").ctrl('t').enter(); }, 0, "",
          true},
@@ -530,7 +622,7 @@ TEST_F(SaveFile, TheOutcomeNamesTheFileItsRowsAndBytes)
     EXPECT_EQ(saveoutcome.path, "out.ans");
     EXPECT_EQ(saveoutcome.rows, 2);
     EXPECT_EQ(saveoutcome.bytes, ansi_image().size());
-    keys.ctrl('y');
+    keys.ctrl('y').key('Y');
     EXPECT_EQ(savefile(), 1);
     EXPECT_FALSE(saveoutcome.saved);
 }

@@ -46,6 +46,12 @@ void start_empty(Session& s, std::source_location where)
                kDeadline, where);
 }
 
+void confirm_leave_unsaved(Session& s, std::source_location where)
+{
+    s.wait_for_text(25, 1, kLeaveQuestion, kDeadline, where);
+    s.type("Y");
+}
+
 void wait_cursor_at(Session& s, int row, int col, std::source_location where)
 {
     s.wait_for([&] { return s.cursor() == Cursor{row, col} && s.shows(24, 14, column_shown(col)); },

@@ -20,6 +20,13 @@ void wait_editing_on_altscreen(Session& s, std::source_location where = std::sou
 // screen with the cursor at the top left.
 void start_empty(Session& s, std::source_location where = std::source_location::current());
 
+// The question after a blank name at the output-name prompt when the work
+// was changed.
+inline constexpr std::string_view kLeaveQuestion = "Leave without saving (Y/N)?";
+
+// Waits for that question on row 25 and answers Y.
+void confirm_leave_unsaved(Session& s, std::source_location where = std::source_location::current());
+
 // Waits for the cursor at row, col and the status line saying that column.
 void wait_cursor_at(Session& s, int row, int col,
                     std::source_location where = std::source_location::current());
