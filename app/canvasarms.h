@@ -14,7 +14,7 @@ void pageup(Editor& e);        // cursor and view 22 rows up
 void pagedown(Editor& e);      // cursor and view 22 rows down
 void canvasstatus(const Editor& e);   // the height, and a cut-short load's note
 void clearcutnote(Editor& e);         // the note goes, from the screen too
-void canvasarm(Editor& e, int retcd); // ^Q R, ^Q C, Alt-I, Alt-S
+void canvasarm(Editor& e, int retcd); // ^Q R, ^Q C, Alt-I, Alt-S, Alt-W
 void showice(const Canvas& c);        // bit 7 shown as the canvas's SAUCE flag says
 void saucepanel(Canvas& c);           // reads and edits title, author and group
 

@@ -141,6 +141,7 @@ void dispatch(Editor& e, int retcd)
     case last_row:
     case alt_i:
     case alt_s:
+    case alt_w:
         if (e.canvas != nullptr) canvasarm(e, retcd); else beep();
         break;
     default: beep(); break;  // Esc, Left/Right at the row's ends, End, ^W, unknown codes
@@ -165,6 +166,7 @@ void leave(Editor& e, int savetrim, int* px, int* py)
 // before it changes anything: when there is none, the command is refused.
 void canvasdispatch(Editor& e, int retcd)
 {
+    e.note.clear();
     try {
         dispatch(e, retcd);
     } catch (const std::bad_alloc&) {

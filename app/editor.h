@@ -21,6 +21,7 @@ struct Editor {
     int view = 22;             // rows shown, from screen row sy
     int oldrows = 0;           // the canvas's height at the last text snapshot
     bool cutnote = false;      // the load was cut short: said on the status line
+    std::string note;          // said on the status line until the next command
 
     int x = 0, y = 0;           // cursor column and row
     int foreground = 15;        // working colours

@@ -43,6 +43,7 @@ Extended extended_key(int scan_code)
     case scan::Del: return {Extended::control, 7};     // ^G
     case scan::AltI: return canvaskeys ? Extended{Extended::ends, retcode::alt_i} : Extended{Extended::ignored, 0};
     case scan::AltS: return canvaskeys ? Extended{Extended::ends, retcode::alt_s} : Extended{Extended::ignored, 0};
+    case scan::AltW: return canvaskeys ? Extended{Extended::ends, retcode::alt_w} : Extended{Extended::ignored, 0};
     default: return {Extended::ignored, 0};
     }
 }

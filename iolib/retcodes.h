@@ -42,6 +42,7 @@ enum Code : int {
     alt_s = 30,      // Alt-S
     first_row = 31,  // ^Q R
     last_row = 32,   // ^Q C
+    alt_w = 33,      // Alt-W
 };
 
 // The code that function key n (1 to 10) ends a field with.

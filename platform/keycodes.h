@@ -17,8 +17,9 @@ inline constexpr int Down = 0x50;
 inline constexpr int PgDn = 0x51;
 inline constexpr int Ins = 0x52;
 inline constexpr int Del = 0x53;
-inline constexpr int AltI = 0x17;  // the PC's Alt+letter codes, for the two letters bound
+inline constexpr int AltI = 0x17;  // the PC's Alt+letter codes, for the letters bound
 inline constexpr int AltS = 0x1F;
+inline constexpr int AltW = 0x11;
 // Any scan code outside the ones above is an unbound key; this one stands for
 // keys the PC keyboard has no code for here (Alt combinations, F11, mouse...).
 inline constexpr int Unbound = 0x85;
@@ -34,13 +35,15 @@ namespace tap {
 constexpr int dos_code(const Key& k) { return k.typed() ? k.ch : 0; }
 
 // The scan code of an extended key: the cursor, editing and function keys
-// F1-F10 without modifiers, Alt-I and Alt-S; scan::Unbound for every other.
+// F1-F10 without modifiers, Alt-I, Alt-S and Alt-W; scan::Unbound for every other.
 constexpr int dos_scan(const Key& k)
 {
     if (k.alt_with('i'))
         return scan::AltI;
     if (k.alt_with('s'))
         return scan::AltS;
+    if (k.alt_with('w'))
+        return scan::AltW;
     if (k.kind != Key::Kind::named || k.mods != 0)
         return scan::Unbound;
     switch (k.name) {

@@ -39,6 +39,7 @@ check() {
             need cmake has cmake
             need pkg-config has pkg-config
             need libncurses-dev has_pc ncursesw
+            need libansilove-dev test -f /usr/include/ansilove.h  # draws the PNG export
             ;;
         test)
             need libgtest-dev has_pc gtest gtest_main
@@ -48,6 +49,8 @@ check() {
             need groff-base has groff        # renders the manual page in its test
             need tmux has tmux               # the multiplexer the editor is shown inside
             need clang has clang++
+            need ansilove has ansilove       # the PNG export is checked against its drawing
+            need libpng-dev has_pc libpng    # reads both PNGs back, pixel by pixel
             need libclang-rt-dev fuzzer_runtime
             ;;
         bench)

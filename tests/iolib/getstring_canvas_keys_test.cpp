@@ -21,6 +21,7 @@ TEST_F(IolibTest, CanvasKeysEndTheFieldOnlyWhenSet)
     const KeyCase cases[] = {
         {"Alt-I", {0, scan::AltI}, alt_i, -1},
         {"Alt-S", {0, scan::AltS}, alt_s, -1},
+        {"Alt-W", {0, scan::AltW}, alt_w, -1},
         {"^Q R", {17, 'R'}, first_row, top},
         {"^Q r", {17, 'r'}, first_row, top},
         {"^Q ^L", {17, 12}, first_row, top},

@@ -49,6 +49,8 @@ TEST(DosKeyCodes, EveryKeyAsTheFieldEditorReadsIt)
         {Key::character('I', mod::alt), 0, scan::AltI},
         {Key::character('s', mod::alt), 0, scan::AltS},
         {Key::character('S', mod::alt), 0, scan::AltS},
+        {Key::character('w', mod::alt), 0, scan::AltW},
+        {Key::character('W', mod::alt), 0, scan::AltW},
         // Every other key is unbound.
         {Key::character('j', mod::alt), 0, scan::Unbound},
         {Key::character(ctrl('I'), mod::alt), 0, scan::Unbound},  // Alt+Tab is no Alt-I
