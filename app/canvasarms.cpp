@@ -81,20 +81,11 @@ namespace {
 constexpr int cutnote_x = 51;
 constexpr const char* cutnote_text = "cut at 9999 rows";
 static_assert(canvas_max_rows == 9999);
-// A note covers the height and the cut note, up to the colour synch tag.
-constexpr int note_x = 30;
-constexpr int note_width = 37;
+// A note covers the height and the cut note, between the insert mode and
+// the colour synch tags.
+constexpr int note_x = 43;
+constexpr int note_width = 24;
 
-// The note padded to width, or its first words and its end with "..."
-// between them (a long file name keeps its last part).
-std::string fitted(const std::string& note, int width)
-{
-    const auto w = static_cast<size_t>(width);
-    if (note.size() <= w)
-        return note + std::string(w - note.size(), ' ');
-    const size_t head = note.find(' ') == std::string::npos ? 0 : std::min(note.find(' ') + 1, w / 2);
-    return note.substr(0, head) + "..." + note.substr(note.size() - (w - head - 3));
-}
 }  // namespace
 
 void canvasstatus(const Editor& e)
@@ -107,7 +98,7 @@ void canvasstatus(const Editor& e)
     }
     if (!e.note.empty()) {
         con::gotoxy(note_x, 24);
-        con::cputs(fitted(e.note, note_width).c_str());
+        con::cprintf("%-*.*s", note_width, note_width, e.note.c_str());
     }
 }
 
@@ -130,7 +121,7 @@ void canvasarm(Editor& e, int retcd)
         showice(*e.canvas);
         break;
     case retcode::alt_s: saucepanel(*e.canvas); break;
-    case retcode::alt_w: e.note = writepng(*e.canvas, infname); break;
+    case retcode::alt_w: e.note = writepng(*e.canvas, infname, note_width); break;
     default: break;
     }
 }

@@ -8,7 +8,8 @@
 namespace tap {
 
 // Writes the PNG for the canvas loaded as name; returns what to say on the
-// status line: where it went, or why it did not.
-std::string writepng(const Canvas& c, const std::string& name);
+// status line, in at most width characters: where it went, or why it did
+// not (a long name keeps its end).
+std::string writepng(const Canvas& c, const std::string& name, int width);
 
 }  // namespace tap

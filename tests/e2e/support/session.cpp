@@ -461,6 +461,11 @@ std::uint32_t Session::fg_rgb(int row, int col) const {
     vterm_state_convert_color_to_rgb(state_, &colour);
     return static_cast<std::uint32_t>(colour.rgb.red) << 16 | colour.rgb.green << 8 | colour.rgb.blue;
 }
+std::uint32_t Session::bg_rgb(int row, int col) const {
+    VTermColor colour = cell(row, col).bg;
+    vterm_state_convert_color_to_rgb(state_, &colour);
+    return static_cast<std::uint32_t>(colour.rgb.red) << 16 | colour.rgb.green << 8 | colour.rgb.blue;
+}
 bool Session::blink(int row, int col) const { return colours(row, col).blink; }
 
 Cursor Session::cursor() const {

@@ -123,6 +123,7 @@ public:
     // and then its 0xRRGGBB.
     int fg_index(int row, int col) const;
     std::uint32_t fg_rgb(int row, int col) const;
+    std::uint32_t bg_rgb(int row, int col) const;  // the background as the terminal shows it, 0xRRGGBB
     int bg(int row, int col) const;
     bool blink(int row, int col) const;
     Cursor cursor() const;
