@@ -11,8 +11,6 @@ namespace tap {
 
 namespace {
 
-constexpr int canvas_columns = 80;
-
 // libansilove's context for one drawing of bytes we own: they are lent to
 // it, never mapped, so it is given back MAP_FAILED (nothing to unmap) before
 // it frees what it made.
@@ -64,7 +62,7 @@ PngImage png_image(const Canvas& c)
 {
     std::string saved = canvas_image(c);
     Drawing drawing(saved);
-    return drawing.draw(c.sauce.has_value() && c.sauce->ice(), canvas_columns);
+    return drawing.draw(c.ice(), c.width);
 }
 
 std::string png_name(const std::string& name)

@@ -1,7 +1,7 @@
 #pragma once
 // The canvas as a picture: the bytes the canvas writer saves, drawn by
 // libansilove as ANSI art viewers draw them (the 8x16 VGA font, iCE colours
-// as the SAUCE record says, the canvas's columns), encoded as PNG.
+// as the SAUCE record says, the canvas's width in columns), encoded as PNG.
 #include <string>
 
 #include "ansifile/canvas.h"

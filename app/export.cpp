@@ -68,9 +68,9 @@ std::string utf8_text(const Canvas& c, ColorDepth depth)
     cells.text = c.text.data();
     cells.attrs = c.attrs.data();
     cells.rows = c.rows;
-    cells.cols = ws_stride - 1;
-    cells.stride = ws_stride;
-    cells.bright_backgrounds = c.sauce.has_value() && c.sauce->ice();
+    cells.cols = c.width;
+    cells.stride = static_cast<size_t>(c.stride());
+    cells.bright_backgrounds = c.ice();
     return text_art(cells, depth);
 }
 

@@ -44,7 +44,7 @@ TEST(DosKeyCodes, EveryKeyAsTheFieldEditorReadsIt)
         {Key::named(KeyName::pgdn), 0, 0x51},
         {Key::named(KeyName::ins), 0, 0x52},
         {Key::named(KeyName::del), 0, 0x53},
-        // Alt-I and Alt-S have the PC's codes, in either case.
+        // Alt-I, Alt-S and Alt-W have the PC's codes, in either case.
         {Key::character('i', mod::alt), 0, scan::AltI},
         {Key::character('I', mod::alt), 0, scan::AltI},
         {Key::character('s', mod::alt), 0, scan::AltS},
