@@ -67,13 +67,13 @@ void ctrim(grid& text, const grid& attrs, int i)
     text[at + static_cast<size_t>(trimmed_length(text.data() + at, attrs.data() + at, page_cols))] = '\0';
 }
 
-int saved_row_count(const grid& text, const grid& attrs) { return last_row(of(text, attrs), saved_rows) + 1; }
+void ctrim(Document& d, int i) { d.textrow(i)[trimmed_length(d.textrow(i), d.attrrow(i), d.width)] = '\0'; }
 
 int saved_row_count(const Document& d, int rows) { return last_row(of(d), rows) + 1; }
 
 std::string ansi_image(const grid& text, const grid& attrs) { return image(of(text, attrs), saved_rows, false); }
 
-std::string ansi_image() { return ansi_image(screen, colormap); }
+std::string ansi_image() { return ansi_image(workspace(), saved_rows, false); }
 
 std::string ansi_image(const Document& d, int rows, bool blink) { return image(of(d), rows, blink); }
 

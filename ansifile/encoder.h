@@ -24,6 +24,7 @@ void append_sgr(std::string& out, int attrib, bool blink = false, bool end_blink
 
 // Drops the blanks on a black background from the end of row i of text.
 void ctrim(grid& text, const grid& attrs, int i);
+void ctrim(Document& d, int i);  // of a document
 
 // The file for rows 0-21: trimmed on a copy, an SGR sequence wherever the
 // attribute changes, CR LF after every row shorter than 80 and for every
@@ -33,11 +34,9 @@ std::string ansi_image(const grid& text, const grid& attrs);
 // than its width; with blink, bit 7 is written as SGR 5 and ended as
 // append_sgr says, and a last attribute of 0x80 closes too.
 std::string ansi_image(const Document& d, int rows, bool blink);
-// How many rows that file holds: up to the last of rows 0-21 not empty
-// once trimmed, 0 when all are.
-int saved_row_count(const grid& text, const grid& attrs);
-// The same for rows 0..rows-1 of a document.
+// How many rows the file for rows 0..rows-1 of a document holds: up to the
+// last one not empty once trimmed, 0 when all are.
 int saved_row_count(const Document& d, int rows);
-std::string ansi_image();  // of screen and colormap
+std::string ansi_image();  // of the workspace: screen and colormap
 
 }  // namespace tap

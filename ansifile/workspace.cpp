@@ -2,8 +2,18 @@
 
 namespace tap {
 
-grid screen{};
-grid colormap{};
+Document& workspace()
+{
+    static Document d = [] {
+        Document w;
+        w.rows = page_rows;
+        w.text.assign(ws_bytes, '\0');
+        w.attrs.assign(ws_bytes, '\0');
+        return w;
+    }();
+    return d;
+}
+
 std::string infname;
 
 }  // namespace tap

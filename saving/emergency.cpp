@@ -143,7 +143,7 @@ EmergencySave emergency_save(std::string_view infname)
     // Nothing would be written but the first colour: no row has a character
     // once its blanks on black are dropped (a new workspace, or the prompt
     // for the input name).
-    if (saved_row_count(screen, colormap) == 0)
+    if (saved_row_count(workspace(), saved_rows) == 0)
         return {false, "", "the workspace is empty"};
     return emergency_save_image(infname, ansi_image());
 }

@@ -8,7 +8,7 @@ namespace tap {
 std::string otfile;
 SaveOutcome saveoutcome;
 
-void ctrim(int i) { ctrim(screen, colormap, i); }
+void ctrim(int i) { ctrim(workspace(), i); }
 
 void changecolor(int attrib) { append_sgr(otfile, attrib); }
 
@@ -16,7 +16,7 @@ int savefile(bool changed)
 {
     otfile = ansi_image();
     const std::optional<SaveOutcome> outcome =
-        save_prompt(default_output_name(infname), otfile, saved_row_count(screen, colormap), loadedfile, changed);
+        save_prompt(default_output_name(infname), otfile, saved_row_count(workspace(), saved_rows), loadedfile, changed);
     if (!outcome)
         return back_to_editing;
     saveoutcome = *outcome;
