@@ -10,6 +10,7 @@
 //
 //   pty_keydiff --old=PATH --new=PATH [--seeds=N] [--first=K] [--canvas]
 //               [--keys=N] [--verbose]
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -172,13 +173,28 @@ std::string labels(const std::vector<Step>& steps)
 
 // The changes made on purpose since the old build that a key sequence can
 // show, by the keys that bring each one in.
+// Keys that move the cursor or switch a mode and change no cell.
+bool moves_only(const std::string& label)
+{
+    static const std::vector<std::string> moves = {"Up",  "Down", "Left", "Right", "Home", "PgUp", "PgDn", "Tab",
+                                                   "BS",  "Ins",  "^E",   "^X",    "^S",   "^D",   "^A",   "^F",
+                                                   "^R",  "^C",   "^I",   "^H",    "^V",   "^K",   "^Q"};
+    return std::find(moves.begin(), moves.end(), label) != moves.end();
+}
+
 std::string named_change(const std::vector<Step>& steps, bool canvas)
 {
-    for (std::size_t i = 1; i < steps.size(); ++i)
-        if (!canvas && steps[i].label == "F4" && steps[i - 1].label == "F4")
-            return "F4 right after F4 gives back what the first took";
     if (canvas)
         return "";  // canvas mode: none named yet
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].label != "F4")
+            continue;
+        std::size_t j = i + 1;
+        while (j < steps.size() && moves_only(steps[j].label))
+            ++j;
+        if (j < steps.size() && steps[j].label == "F4")
+            return "F4 after F4 with nothing changed between gives back what the first took";
+    }
     return "";
 }
 
