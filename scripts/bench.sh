@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) and prints their figures: bytes and latency
 # per key through a pty beside nano, CPU per key beside a raw cat, the frame writer's bytes per typed letter, the ANSI driver's throughput beside
-# libvterm, the loader's peak memory by file size, canvas files' load and save, and canvas mode's bytes per
+# libvterm, the loader's peak memory by file size, canvas files' load and save, the PNG and UTF-8 exports beside ansilove, and canvas mode's bytes per
 # scroll, page and letter. Figures, not tests.
 # What the benchmarks need and lack is installed first (scripts/deps.sh).
 set -euo pipefail
@@ -22,5 +22,6 @@ build-bench/bench/frame_bytes
 build-bench/bench/ansi_throughput --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 build-bench/bench/ansi_load_memory
 build-bench/bench/canvas_files
+build-bench/bench/canvas_export
 build-bench/bench/pty_canvas
 build-bench/bench/pty_load
