@@ -56,6 +56,7 @@ check() {
         bench)
             need libbenchmark-dev has_pc benchmark
             need nano test -x /usr/bin/nano  # the yardstick the pty benchmark types beside
+            need ansilove has ansilove       # the yardstick the export benchmark draws beside
             ;;
         *)
             echo "deps.sh: unknown set '$set' (build, test or bench)" >&2
