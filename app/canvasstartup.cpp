@@ -27,6 +27,7 @@ Canvas loadcanvas(std::string& name, LoadedFile& source)
     if (name.empty())
         return blank_canvas();
     name = with_ans_extension(name);
+    note_interrupted_save(name);
     Canvas c = load_canvas(name, source);
     if (!source.known) {
         con::stdout_write("\nNew file.\n");

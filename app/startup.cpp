@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "ansifile/filename.h"
 #include "ansifile/loader.h"
 #include "ansifile/workspace.h"
 #include "saving/writer.h"
@@ -9,6 +10,8 @@
 #include "iolib/pagebuf.h"
 #include "iolib/settings.h"
 #include "platform/console.h"
+#include "saving/savecopy.h"
+#include "saving/shownname.h"
 
 namespace tap {
 
@@ -36,6 +39,18 @@ void askname(int argc, char** argv)
     }
 }
 
+void note_interrupted_save(const std::string& name)
+{
+    const std::string copy = interrupted_save_copy(name_to_path(with_ans_extension(name)));
+    if (copy.empty())
+        return;
+    con::clrscr();
+    con::stdout_write("\nAn interrupted save left " + shown_name(copy) + "; the file may be incomplete.\nPress key...");
+    if (con::getch() == 0)
+        con::getch();  // an extended key's scan code
+    con::clrscr();
+}
+
 int startup(int argc, char** argv)
 {
     startup_settings();
@@ -43,8 +58,10 @@ int startup(int argc, char** argv)
     colormap.fill(static_cast<char>(defaultattrib));
 
     askname(argc, argv);
-    if (!infname.empty())
+    if (!infname.empty()) {
+        note_interrupted_save(infname);
         getfile(infname);
+    }
 
     int xp = 0;
     int yp = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace tap {
 
@@ -9,6 +10,12 @@ void startup_settings();
 // The banner, then the input name into infname: argv[1] when given, else
 // asked for.
 void askname(int argc, char** argv);
+
+// Before the file named is loaded: when an interrupted save left a copy of
+// its old bytes (savecopy.h), row 2 says so and names the copy ("An
+// interrupted save left pic.ans.tapestrium-copy; the file may be
+// incomplete."), and a key goes on; both files stay as they are.
+void note_interrupted_save(const std::string& name);
 
 // Start-up: settings, banner, input name, load, edit, save. argv[1], when
 // given, is the input file name. The process's main (app/main.cpp) calls it.

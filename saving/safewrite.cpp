@@ -1,88 +1,24 @@
 #include "saving/safewrite.h"
 
-#include "platform/fileio.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <algorithm>
-#include <cstdio>
-#include <deque>
+#include <csignal>
+#include <cstdlib>
 #include <optional>
-#include <vector>
+
+#include "platform/fileio.h"
+#include "saving/savecopy.h"
+#include "saving/savepath.h"
 
 namespace tap {
 
 namespace {
 
-constexpr int max_link_hops = 40;
-
 std::string last_written;
-
-// In a directory that is sticky and writable by all (as /tmp), anyone can
-// plant a link; one is followed there only when it is the user's own or the
-// directory owner's, as the kernel's protected-symlinks rule has it.
-bool may_follow(const std::string& link, uid_t link_owner)
-{
-    struct stat dir;
-    if (stat(directory_of(link).c_str(), &dir) != 0)
-        return false;
-    const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
-    return !shared || link_owner == geteuid() || link_owner == dir.st_uid;
-}
-
-std::deque<std::string> components(std::string_view path)
-{
-    std::deque<std::string> out;
-    size_t at = 0;
-    while (at <= path.size()) {
-        const size_t slash = std::min(path.find('/', at), path.size());
-        if (slash > at)
-            out.emplace_back(path.substr(at, slash - at));
-        at = slash + 1;
-    }
-    return out;
-}
-
-// The path with every symbolic link in it followed, in the directories on
-// the way as well as at the end; a dangling link gives the path it points
-// to, so that saving creates that file. Nothing when a link may not be
-// followed, or the path names a directory (it ends in "/").
-std::optional<std::string> follow_links(const std::string& path)
-{
-    if (path.empty() || path.back() == '/')
-        return std::nullopt;
-    std::string done = path.front() == '/' ? "" : ".";  // holds no link
-    std::deque<std::string> rest = components(path);
-    for (int hops = 0; !rest.empty();) {
-        const std::string name = rest.front();
-        rest.pop_front();
-        if (name == ".")
-            continue;
-        const std::string next = done + "/" + name;
-        struct stat st;
-        if (name == ".." || lstat(next.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            done = next;  // a missing name is left for the open to report, or to create
-            continue;
-        }
-        if (++hops > max_link_hops)
-            return next;  // refused below: the kernel's loop error
-        if (!may_follow(next, st.st_uid))
-            return std::nullopt;
-        std::vector<char> target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
-        const ssize_t n = readlink(next.c_str(), target.data(), target.size());
-        if (n <= 0 || static_cast<size_t>(n) >= target.size())
-            return std::nullopt;
-        const std::string_view to(target.data(), static_cast<size_t>(n));
-        if (to.front() == '/')
-            done.clear();
-        std::deque<std::string> more = components(to);
-        rest.insert(rest.begin(), more.begin(), more.end());
-    }
-    return done.empty() ? "/" : done;
-}
+std::string kept;  // the copy the last write left behind
 
 mode_t new_file_mode()
 {
@@ -111,13 +47,33 @@ bool fill_file(int fd, mode_t mode, std::string_view bytes)
     return sync_file(fd) == 0;
 }
 
+#ifdef TAP_TEST_HOOKS
+// Test builds only: right after a file written in place is cut to its new
+// length, TAPESTRIUM_TEST_KILL_AFTER_TRUNCATE kills the program (SIGKILL,
+// which nothing can catch), as a crash or a power cut at that moment would,
+// and TAPESTRIUM_TEST_FAIL_AFTER_TRUNCATE makes that write count as failed
+// (the new bytes and the old ones put back alike). True: fail.
+bool test_fault_after_truncate()
+{
+    if (std::getenv("TAPESTRIUM_TEST_KILL_AFTER_TRUNCATE") != nullptr)
+        kill(getpid(), SIGKILL);
+    return std::getenv("TAPESTRIUM_TEST_FAIL_AFTER_TRUNCATE") != nullptr;
+}
+#endif
+
 // The file's bytes from the start become bytes: written over the old ones,
 // cut to length, on disk.
 bool put(int fd, std::string_view bytes)
 {
     const IgnoreFileSizeSignal guard;
-    return lseek(fd, 0, SEEK_SET) == 0 && write_all(fd, bytes) == 0
-           && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && sync_file(fd) == 0;
+    if (lseek(fd, 0, SEEK_SET) != 0 || write_all(fd, bytes) != 0
+        || ftruncate(fd, static_cast<off_t>(bytes.size())) != 0)
+        return false;
+#ifdef TAP_TEST_HOOKS
+    if (test_fault_after_truncate())
+        return false;
+#endif
+    return sync_file(fd) == 0;
 }
 
 // Read back, the file holds exactly bytes.
@@ -182,35 +138,40 @@ Replaced replace(const std::string& target, const struct stat& old, std::string_
     return Replaced::yes;
 }
 
+// The copy of the old bytes goes once the file is whole again; one that
+// cannot be removed is kept (its name told).
+void drop_copy(const std::string& copy)
+{
+    if (unlink(copy.c_str()) != 0)
+        kept = copy;
+}
+
 // The same file (every name of it, its owner) gets the new bytes. A copy of
-// the old bytes, read back before the file is touched, stays on disk until
-// the file holds the new bytes or the old ones again; without a way to keep
-// that copy the file is not touched.
+// the old bytes under a name a user can find (savecopy.h), read back before
+// the file is touched, stays on disk until the file holds the new bytes, read
+// back, or the old ones again; without a way to keep that copy the file is
+// not touched. When neither can be put back, the copy is kept and named.
 WriteResult write_in_place(const std::string& target, int out, std::string_view bytes)
 {
     const FileDescriptor in(open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     std::string old_bytes;
-    if (!in || !read_all(in.get(), old_bytes))
+    struct stat st;
+    if (!in || fstat(in.get(), &st) != 0 || !read_all(in.get(), old_bytes))
         return WriteResult::cant_create;
 
-    std::string copy_name;
-    FileDescriptor copy = temporary_in(directory_of(target), copy_name);
-    if (!copy)
-        copy = temporary_in(temporary_directory(), copy_name);
-    if (!copy)
+    const std::string copy = keep_copy(target, st.st_ino, old_bytes);
+    if (copy.empty())
         return WriteResult::cant_write;
-    if (!fill_file(copy.get(), 0600, old_bytes) || !holds(copy.get(), old_bytes)) {
-        unlink(copy_name.c_str());
-        return WriteResult::cant_write;
-    }
-
     if (put(out, bytes) && holds(in.get(), bytes)) {
-        unlink(copy_name.c_str());
+        drop_copy(copy);
         return WriteResult::written;
     }
-    if (put(out, old_bytes) && holds(in.get(), old_bytes))
-        unlink(copy_name.c_str());
-    return WriteResult::cant_write;
+    if (put(out, old_bytes) && holds(in.get(), old_bytes)) {
+        drop_copy(copy);
+        return WriteResult::cant_write;
+    }
+    kept = copy;
+    return WriteResult::cant_restore;
 }
 
 WriteResult write_target(const std::string& target, std::string_view bytes)
@@ -236,6 +197,7 @@ WriteResult write_target(const std::string& target, std::string_view bytes)
 
 WriteResult write_file_safely(const std::string& path, std::string_view bytes)
 {
+    kept.clear();
     const std::optional<std::string> target = follow_links(path);
     if (!target)
         return WriteResult::cant_create;
@@ -246,5 +208,7 @@ WriteResult write_file_safely(const std::string& path, std::string_view bytes)
 }
 
 const std::string& last_written_file() { return last_written; }
+
+const std::string& kept_copy() { return kept; }
 
 }  // namespace tap

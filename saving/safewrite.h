@@ -13,6 +13,8 @@ enum class WriteResult {
     written,
     cant_create,  // nothing was touched: no such directory, no right to write, not a regular file
     cant_write,   // writing or replacing failed; the old file is as it was
+    cant_restore, // writing in place failed, and so did putting the old bytes
+                  // back: the file may be incomplete; kept_copy() holds them
 };
 
 // Writes bytes as the file at path.
@@ -25,10 +27,12 @@ enum class WriteResult {
 //   with more than one name (hard links), or whose owner or group a new file
 //   could not take, or in a directory that refuses a new file, is written in
 //   place, so every name and its owner stay: first a copy of the old bytes is
-//   written beside it (or in the temporary directory, $TMPDIR or /tmp, when
-//   its directory refuses) and read back; the old bytes are put back from it
-//   if writing fails; it is removed once the file holds either the new bytes
-//   or the old ones again.
+//   written under a name a user can find (savecopy.h: "pic.ans.tapestrium-copy"
+//   beside it, or in the temporary directory, $TMPDIR or /tmp, when its
+//   directory refuses; never over an older copy) and read back; the old bytes
+//   are put back from it if writing fails; it is removed once the file holds
+//   either the new bytes or the old ones again, read back, and kept (see
+//   kept_copy) when it holds neither.
 // - A symbolic link, at the end of the path or on the way, is followed (the
 //   file it points to is written and the link stays), except in a directory
 //   that is sticky and writable by all (as /tmp), where only a link of the
@@ -39,5 +43,10 @@ WriteResult write_file_safely(const std::string& path, std::string_view bytes);
 
 // The path of the last file write_file_safely wrote, or "" when none was.
 const std::string& last_written_file();
+
+// The copy of the old bytes that the last write_file_safely left behind, or
+// "" when it left none: after cant_restore the only whole copy of the old
+// file; after written or cant_write one that could not be removed.
+const std::string& kept_copy();
 
 }  // namespace tap

@@ -4,12 +4,13 @@
 #include <array>
 
 #include "ansifile/filename.h"
-#include "saving/safewrite.h"
 #include "iolib/getstring.h"
 #include "iolib/retcodes.h"
 #include "platform/console.h"
 #include "platform/textpage.h"
 #include "platform/printable.h"
+#include "saving/safewrite.h"
+#include "saving/shownname.h"
 
 namespace tap {
 
@@ -34,50 +35,49 @@ void clear_bottom_row()
     con::clreol();
 }
 
-// The name as a message on row 25 shows it: control bytes escaped as
-// printable_name writes them; bytes from 0x80 up are code page 437 glyphs on
-// the page and stay as they are. Cut short with "..." to fit in columns, as
-// a message that reached column 80 would scroll the page.
-std::string shown_name(std::string_view name, size_t columns)
-{
-    const auto shown = [](std::string_view text) {
-        std::string out;
-        size_t at = 0;
-        while (at < text.size()) {
-            size_t end = at;
-            while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
-                ++end;
-            out += printable_name(text.substr(at, end - at));
-            while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80)
-                out.push_back(text[end++]);
-            at = end;
-        }
-        return out;
-    };
-    std::string out = shown(name);
-    if (out.size() <= columns)
-        return out;
-    for (size_t keep = name.size(); keep > 0; --keep) {
-        out = shown(name.substr(0, keep - 1)) + "...";
-        if (out.size() <= columns)
-            return out;
-    }
-    return "...";
-}
-
 constexpr size_t message_columns = page_cols - 1;  // column 80 would wrap and scroll
+
+// Every copy a save of this run left behind, for the closing line: a save
+// that failed and went back to editing leaves its copy there too.
+std::vector<LeftCopy> copies_left;
+
+size_t room_for(size_t words) { return message_columns > words ? message_columns - words : 0; }
 
 // A message on row 25 about a name: the name cut to fit between the words.
 void show_about(const std::string& before, const std::string& name, const std::string& after)
 {
-    const size_t words = before.size() + after.size();
-    const size_t room = message_columns > words ? message_columns - words : 0;
-    con::cputs(before + shown_name(name, room) + after);
+    con::cputs(before + shown_name(name, room_for(before.size() + after.size())) + after);
 }
 
-void show_failure(const char* what, const std::string& name)
+// The same about a file and the copy of it that was left: the copy's name,
+// which tells where the old bytes are, is cut only when the file's name,
+// cut first, leaves too little room.
+void show_about_copy(const std::string& before, const std::string& name, const std::string& middle,
+                     const std::string& copy, const std::string& after)
 {
-    show_about(std::string("Can't ") + what + " ", name, ". Press key...");
+    const size_t room = room_for(before.size() + middle.size() + after.size());
+    const size_t least_for_name = std::min<size_t>(room / 2, 3);
+    const std::string shown_copy = shown_name(copy, room - least_for_name);
+    con::cputs(before + shown_name(name, room - shown_copy.size()) + middle + shown_copy + after);
+}
+
+// The copy as row 25 shows it beside name: its name on the page follows the
+// name as it was typed ("pic.ans" + ".tapestrium-copy"), where it lies beside
+// the file's path as written.
+std::string shown_copy_name(const std::string& name, const std::string& path, const std::string& copy)
+{
+    return copy.rfind(path, 0) == 0 ? name + copy.substr(path.size()) : copy;
+}
+
+void show_failure(WriteResult result, const std::string& name, const std::string& path)
+{
+    const std::string copy = shown_copy_name(name, path, kept_copy());
+    if (result == WriteResult::cant_restore)
+        show_about_copy("Can't write ", name, "; old bytes kept in ", copy, ". Press key...");
+    else if (!kept_copy().empty())
+        show_about_copy("Can't write ", name, " (unchanged); ", copy, " was left. Press key...");
+    else
+        show_about(result == WriteResult::cant_create ? "Can't create " : "Can't write ", name, ". Press key...");
 }
 
 // One key, not echoed; an extended key's scan code is taken too, so that it
@@ -151,11 +151,19 @@ std::string default_output_name(std::string_view infname)
 
 std::string closing_line(const SaveOutcome& outcome)
 {
-    if (!outcome.saved)
-        return "Not saved";
-    return "Saved " + printable_name(outcome.path) + " (" + std::to_string(outcome.rows) +
-           (outcome.rows == 1 ? " row, " : " rows, ") + std::to_string(outcome.bytes) +
-           (outcome.bytes == 1 ? " byte)" : " bytes)");
+    std::string line = "Not saved";
+    if (outcome.saved)
+        line = "Saved " + printable_name(outcome.path) + " (" + std::to_string(outcome.rows) +
+               (outcome.rows == 1 ? " row, " : " rows, ") + std::to_string(outcome.bytes) +
+               (outcome.bytes == 1 ? " byte)" : " bytes)");
+    for (const LeftCopy& left : outcome.copies_left) {
+        if (left.file_whole)
+            line += "\n" + printable_name(left.copy) + " (the old bytes of " + printable_name(left.file) + ") was left";
+        else
+            line += "\n" + printable_name(left.file) + " may be incomplete: its old bytes are in "
+                    + printable_name(left.copy);
+    }
+    return line;
 }
 
 // A failed save, or a No to a question, asks again with the name in the
@@ -178,7 +186,7 @@ std::optional<SaveOutcome> save_prompt(std::string_view default_name, std::strin
         std::string name = without_trailing_blanks(field);
         if (name.empty()) {
             if (!changed || may_leave_unsaved())
-                return SaveOutcome{};
+                return SaveOutcome{false, "", 0, 0, copies_left};
             if (code == retcode::ctrl_y) {  // the name ^Y took comes back
                 field = cleared.text;
                 col = cleared.col;
@@ -195,10 +203,12 @@ std::optional<SaveOutcome> save_prompt(std::string_view default_name, std::strin
         if (!may_save(name, path, untouched, source, rows))
             continue;
         const WriteResult result = write_file_safely(path, image);
+        if (!kept_copy().empty())
+            copies_left.push_back({path, kept_copy(), result != WriteResult::cant_restore});
         if (result == WriteResult::written)
-            return SaveOutcome{true, path, rows, image.size()};
+            return SaveOutcome{true, path, rows, image.size(), copies_left};
         clear_bottom_row();
-        show_failure(result == WriteResult::cant_create ? "create" : "write", name);
+        show_failure(result, name, path);
         wait_for_key();
     }
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ansifile/loadedfile.h"
 
@@ -14,6 +15,13 @@ namespace tap {
 // extension of its last path component ("./pic.ans" gives "./pic").
 std::string default_output_name(std::string_view infname);
 
+// A copy of a file's old bytes that a save written in place left behind.
+struct LeftCopy {
+    std::string file;
+    std::string copy;
+    bool file_whole = true;  // false: putting the old bytes back failed too
+};
+
 // What the save at the end did; the program says it once the terminal is
 // given back.
 struct SaveOutcome {
@@ -21,9 +29,13 @@ struct SaveOutcome {
     std::string path;  // the file written
     int rows = 0;      // rows it holds
     size_t bytes = 0;
+    std::vector<LeftCopy> copies_left = {};  // by any try, saved or not
 };
 
-// "Saved NAME (N rows, B bytes)" with the name escaped, or "Not saved".
+// "Saved NAME (N rows, B bytes)" with the name escaped, or "Not saved"; then
+// a line for each copy left behind: "pic.ans may be incomplete: its old
+// bytes are in pic.ans.tapestrium-copy", or, where the file is whole,
+// "pic.ans.tapestrium-copy (the old bytes of pic.ans) was left".
 std::string closing_line(const SaveOutcome& outcome);
 
 // The prompt loop of a save, for any image: asks for the output name on row

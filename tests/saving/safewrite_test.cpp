@@ -54,7 +54,7 @@ WriteResult as_nobody(const fs::path& path, std::string_view bytes)
     }
     int status = 0;
     waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) < 3) << "the child as nobody failed: " << status;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) < 4) << "the child as nobody failed: " << status;
     return static_cast<WriteResult>(WEXITSTATUS(status));
 }
 
@@ -138,6 +138,32 @@ TEST_F(SafeWrite, AWritableFileInADirectoryThatRefusesNewFilesIsWrittenInPlace)
     EXPECT_TRUE(files_in("tmp").empty());
 }
 
+#ifdef TAP_TEST_HOOKS
+// The same when the old bytes cannot be put back either (the test build
+// fails every write right after its truncate): the copy stays in the
+// temporary directory, named after the file and its inode.
+TEST_F(SafeWrite, ACopyInTheTemporaryDirectoryIsKeptUnderTheFilesNameAndInode)
+{
+    fs::create_directory("closed");
+    fs::create_directory("tmp");
+    own("tmp", nobody, 0700);
+    write_file("closed/pic.ans", "OLD");
+    own("closed/pic.ans", nobody, 0644);
+    own("closed", someone, 0755);
+    const std::string tmp = (dir.path() / "tmp").string();
+    setenv("TMPDIR", tmp.c_str(), 1);
+    setenv("TAPESTRIUM_TEST_FAIL_AFTER_TRUNCATE", "1", 1);
+    EXPECT_EQ(as_nobody(dir.path() / "closed/pic.ans", kNew), WriteResult::cant_restore);
+    unsetenv("TAPESTRIUM_TEST_FAIL_AFTER_TRUNCATE");
+    unsetenv("TMPDIR");
+    const std::string copy = "pic.ans." + std::to_string(stat_of("closed/pic.ans").st_ino) + ".tapestrium-copy";
+    EXPECT_EQ(files_in("tmp"), std::vector<std::string>{copy});
+    EXPECT_EQ(read_file(fs::path("tmp") / copy), "OLD");
+    EXPECT_EQ(stat_of(fs::path("tmp") / copy).st_uid, nobody);
+    EXPECT_EQ(files_in("closed"), std::vector<std::string>{"pic.ans"});
+}
+#endif
+
 // Every name of a file with several shows the new picture; the file is the
 // same one, with its owner, and nothing is left beside it.
 TEST_F(SafeWrite, AFileWithSeveralNamesKeepsThemAll)
@@ -179,6 +205,70 @@ TEST_F(SafeWrite, AFileWithSeveralNamesIsWholeAfterAFailedWrite)
     EXPECT_EQ(write_file_safely("pic.ans", bytes), WriteResult::written);
     EXPECT_EQ(read_file("same.ans"), bytes);
 }
+
+// A file with several names, written in place by any user: the copy of the
+// old bytes is there only while the write is under way, and a copy an
+// earlier save left stays as it was whatever becomes of this one.
+class InPlace : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        write_file("pic.ans", "OLD CONTENT");
+        fs::create_hard_link("pic.ans", "same.ans");
+    }
+    test::ScratchDir dir;
+};
+
+TEST_F(InPlace, TheCopyGoesOnceTheNewBytesAreThereAndAnOlderCopyStays)
+{
+    write_file("pic.ans.tapestrium-copy", "AN EARLIER SAVE'S COPY");
+    EXPECT_EQ(write_file_safely("pic.ans", kNew), WriteResult::written);
+    EXPECT_EQ(kept_copy(), "");
+    EXPECT_EQ(read_file("same.ans"), kNew);
+    EXPECT_EQ(read_file("pic.ans.tapestrium-copy"), "AN EARLIER SAVE'S COPY");
+    EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"pic.ans", "pic.ans.tapestrium-copy", "same.ans"}));
+}
+
+TEST_F(InPlace, AFailedWriteThatPutTheOldBytesBackLeavesNoCopy)
+{
+    {
+        test::FileSizeLimit limit(16);
+        EXPECT_EQ(write_file_safely("pic.ans", std::string(100, 'x')), WriteResult::cant_write);
+    }
+    EXPECT_EQ(kept_copy(), "");
+    EXPECT_EQ(read_file("same.ans"), "OLD CONTENT");
+    EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"pic.ans", "same.ans"}));
+}
+
+#ifdef TAP_TEST_HOOKS
+// Writing in place fails and so does putting the old bytes back (the test
+// build fails every write right after its truncate): the copy stays, under
+// the first free name, holding the old bytes, and kept_copy names it; a
+// later save that goes well leaves it alone.
+TEST_F(InPlace, WhenTheOldBytesCannotBePutBackTheirCopyIsKeptAndNamed)
+{
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "an older copy beside it" : "no older copy");
+        test::ScratchDir scratch;
+        SetUp();
+        if (older)
+            write_file("pic.ans.tapestrium-copy", "OLDER");
+        const std::string copy = older ? "pic.ans.tapestrium-copy.1" : "pic.ans.tapestrium-copy";
+        setenv("TAPESTRIUM_TEST_FAIL_AFTER_TRUNCATE", "1", 1);
+        EXPECT_EQ(write_file_safely("pic.ans", kNew), WriteResult::cant_restore);
+        unsetenv("TAPESTRIUM_TEST_FAIL_AFTER_TRUNCATE");
+        EXPECT_EQ(kept_copy(), copy);
+        EXPECT_EQ(read_file(copy), "OLD CONTENT");
+        EXPECT_EQ(write_file_safely("pic.ans", "AGAIN"), WriteResult::written);
+        EXPECT_EQ(kept_copy(), "");
+        EXPECT_EQ(read_file("same.ans"), "AGAIN");
+        EXPECT_EQ(read_file(copy), "OLD CONTENT");
+        if (older) {
+            EXPECT_EQ(read_file("pic.ans.tapestrium-copy"), "OLDER");
+        }
+    }
+}
+#endif
 
 // Written in place only behind a copy of the old bytes: a file with several
 // names that the user may write but not read, or whose copy has nowhere to

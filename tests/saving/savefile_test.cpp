@@ -364,6 +364,63 @@ TEST_F(SaveFile, AWriteThatFailsAfterCreationKeepsTheOldFile)
     EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"pic.ans"});
 }
 
+#ifdef TAP_TEST_HOOKS
+// A file with two names written in place, where the new bytes fail and so
+// does putting the old ones back (the test build fails every write right
+// after its truncate): row 25 names the copy that holds the old bytes, cut
+// last when the names are long; the prompt comes back, and a save that then
+// goes well leaves that copy, which the closing line names again.
+TEST_F(SaveFile, AnInPlaceSaveThatCannotPutTheOldBytesBackNamesTheirCopy)
+{
+    const std::string deep = "art/bb";
+    const struct {
+        const char* what;
+        std::string name;  // without .ans
+        std::string message;
+    } cases[] = {
+        {"a short name", "pic", "Can't write pic.ans; old bytes kept in pic.ans.tapestrium-copy. Press key..."},
+        {"a long name", deep + "/pic",
+         "Can't write ...; old bytes kept in " + deep + "/pic.ans.tapestrium-copy. Press key..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScratchDir scratch;
+        fs::create_directories(deep);
+        const std::string file = c.name + ".ans";
+        write_file(file, "OLD CONTENT");
+        fs::create_hard_link(file, "same.ans");
+        infname = file;
+        mark_loaded(file.c_str());
+        WatchingHost host;
+        std::string old_in_copy;
+        host.on_key = [&](const std::string& bottom) {
+            if (bottom.rfind("Can't write", 0) == 0) {
+                unsetenv("TAPESTRIUM_TEST_FAIL_AFTER_TRUNCATE");
+                old_in_copy = read_file(file + ".tapestrium-copy");
+            }
+        };
+        host.enter().key('x').enter();
+        setenv("TAPESTRIUM_TEST_FAIL_AFTER_TRUNCATE", "1", 1);
+        EXPECT_EQ(savefile(), 1);
+        unsetenv("TAPESTRIUM_TEST_FAIL_AFTER_TRUNCATE");
+        EXPECT_EQ(host.keys_left(), 0u);
+        ASSERT_GE(host.bottom_rows.size(), 2u);
+        EXPECT_EQ(host.bottom_rows[1], padded_row(c.message));
+        EXPECT_EQ(old_in_copy, "OLD CONTENT");
+        EXPECT_EQ(read_file("same.ans"), ansi_image());
+        EXPECT_EQ(read_file(file + ".tapestrium-copy"), "OLD CONTENT");
+        // The closing line names every copy left in the run, this one last.
+        const std::string line = closing_line(saveoutcome);
+        const std::string saved = "Saved " + file + " (2 rows, " + std::to_string(ansi_image().size()) + " bytes)\n";
+        const std::string left = "\n" + file + " may be incomplete: its old bytes are in " + file + ".tapestrium-copy";
+        EXPECT_EQ(line.substr(0, saved.size()), saved);
+        ASSERT_GE(line.size(), left.size());
+        EXPECT_EQ(line.substr(line.size() - left.size()), left);
+    }
+    loadedfile = LoadedFile{};
+}
+#endif
+
 TEST_F(SaveFile, KeepsPermissionBitsAndGivesNewFilesTheUmask)
 {
     const mode_t saved_mask = umask(022);
@@ -639,6 +696,13 @@ TEST(ClosingLine, SaysWhatBecameOfTheWork)
         {{true, "bad\x1b]0;x\a.ans", 2, 30}, "Saved bad\\x1b]0;x\\x07.ans (2 rows, 30 bytes)"},
         {{true, "caf\xc3\xa9.ans", 2, 30}, "Saved caf\xc3\xa9.ans (2 rows, 30 bytes)"},
         {{false, "", 0, 0}, "Not saved"},
+        {{true, "pic\xe2\x80\xaesna.txt", 2, 30}, "Saved pic\\xe2\\x80\\xaesna.txt (2 rows, 30 bytes)"},
+        {{true, "pic.ans", 2, 30, {{"pic.ans", "pic.ans.tapestrium-copy", false}}},
+         "Saved pic.ans (2 rows, 30 bytes)\npic.ans may be incomplete: its old bytes are in pic.ans.tapestrium-copy"},
+        {{false, "", 0, 0, {{"a.ans", "/tmp/a.ans.12.tapestrium-copy", true}}},
+         "Not saved\n/tmp/a.ans.12.tapestrium-copy (the old bytes of a.ans) was left"},
+        {{false, "", 0, 0, {{"a\x1b.ans", "a\x1b.ans.tapestrium-copy", false}}},
+         "Not saved\na\\x1b.ans may be incomplete: its old bytes are in a\\x1b.ans.tapestrium-copy"},
     };
     // On a UTF-8 terminal, whatever the locale the tests run in.
     const bool was_utf8 = terminal_utf8();
