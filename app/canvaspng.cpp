@@ -32,6 +32,7 @@ std::string writepng(const Canvas& c, const std::string& name, int width)
     case WriteResult::written: return said("Wrote ", png, width);
     case WriteResult::cant_create: return said("Can't create ", png, width);
     case WriteResult::cant_write: break;
+    case WriteResult::cant_restore: return said("Can't write; old bytes kept in ", kept_copy(), width);
     }
     return said("Can't write ", png, width);
 }

@@ -58,6 +58,8 @@ int write_out(const std::string& name, const std::string& bytes, const LoadedFil
     case WriteResult::written: return 0;
     case WriteResult::cant_create: return fail("can't create " + printable_name(name));
     case WriteResult::cant_write: break;
+    case WriteResult::cant_restore:
+        return fail("can't write " + printable_name(name) + "; its old bytes are in " + printable_name(kept_copy()));
     }
     return fail("can't write " + printable_name(name));
 }
