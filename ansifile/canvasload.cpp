@@ -47,11 +47,11 @@ public:
             blank(rows() - 1, rows(), attr);
     }
 
-    // The whole canvas, at least a screen of it, blank; nothing written yet.
-    void clear(unsigned char attr) override
+    // ESC[2J: what was drawn is discarded, as viewers do; the canvas starts
+    // again blank, nothing written yet.
+    void clear(unsigned char) override
     {
-        grow(canvas_min_rows);
-        blank(0, allocated(), attr);
+        cells.clear();
         written = 0;
         reached = 0;
         scrolls = 0;
@@ -81,16 +81,18 @@ private:
     int scrolls = 0;  // lines fed on the row past the limit
 };
 
-// Types the art (the first art_bytes of the file) line by line to the
-// canvas's driver; a Ctrl-Z or a read error ends it. Notes in source how
-// many of the art's bytes follow the Ctrl-Z that ended it (0 without one),
-// bytes the canvas does not keep, and how many lines a NUL cut short.
+// Types the art (the first art_bytes of the file) as viewers read it to the
+// canvas's driver (a NUL is a blank, so no line is cut short); a Ctrl-Z or a
+// read error ends it. Notes in source how many of the art's bytes follow the
+// Ctrl-Z that ended it (0 without one), bytes the canvas does not keep, and
+// how many colours were mapped.
 void type_art(int fd, size_t art_bytes, ansi::Driver& driver, LoadedFile& source)
 {
-    LineTyper typer(driver);
+    LineTyper typer(driver, true);
     std::vector<char> buff(read_bytes);
     source.after_ctrl_z = static_cast<long long>(type_bytes(typer, fd, art_bytes, buff));
     source.nul_rows = typer.hidden_lines();
+    source.mapped_colours = driver.mapped_colours();
 }
 
 Canvas capture(const CanvasSurface& surface, int height)
@@ -127,14 +129,17 @@ Canvas load_canvas(const std::string& path, LoadedFile& source)
     con::State at;
     at.attr = static_cast<unsigned char>(blank_attr);
     ansi::Driver driver(surface, at);
+    driver.set_rules({.viewer = true, .ice = sauce && sauce->ice()});
     source.known = true;
     source.dev = st.st_dev;
     source.ino = st.st_ino;
     type_art(fd.get(), art_bytes, driver, source);
 
+    // As tall as the last row drawn on, or as the SAUCE height when larger;
+    // a file with nothing drawn is one screen.
     const int drawn = std::min(surface.written, canvas_max_rows);
     const int wanted = std::max(drawn, sauce ? sauce->height() : 0);
-    Canvas c = capture(surface, std::clamp(wanted, canvas_min_rows, canvas_max_rows));
+    Canvas c = capture(surface, wanted == 0 ? canvas_new_rows : std::min(wanted, canvas_max_rows));
     c.sauce = std::move(sauce);
     // The canvas holds the whole file, SAUCE record included, unless the file
     // was taller than a canvas can be.

@@ -1,5 +1,6 @@
 #include "ansifile/encoder.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tap {
@@ -39,7 +40,7 @@ int last_row(const Rows& g, int rows)
     return -1;
 }
 
-std::string image(const Rows& g, int rows, bool blink);
+std::string image(const Rows& g, int rows, bool canvas);
 
 }  // namespace
 
@@ -75,23 +76,35 @@ std::string ansi_image(const grid& text, const grid& attrs) { return image(of(te
 
 std::string ansi_image() { return ansi_image(workspace(), saved_rows, false); }
 
-std::string ansi_image(const Document& d, int rows, bool blink) { return image(of(d), rows, blink); }
+std::string ansi_image(const Document& d, int rows, bool canvas) { return image(of(d), rows, canvas); }
 
 namespace {
 
 // Rows are trimmed as they are written, not on a copy: a canvas of thousands
 // of rows is not copied to be saved.
-std::string image(const Rows& g, int rows, bool blink)
+std::string image(const Rows& g, int rows, bool canvas)
 {
-    const int last = last_row(g, rows);
+    const bool blink = canvas;
+    const int last = canvas ? rows - 1 : last_row(g, rows);
+    const auto length = [&](int i) {
+        const int len = trimmed_length(g.textrow(i), g.attrrow(i), g.width);
+        return canvas && i == last ? std::max(len, 1) : len;
+    };
     std::string out;
     out.reserve(static_cast<size_t>(last + 1) * static_cast<size_t>(g.width) * 11 + 20);
-    auto lastcolor = static_cast<unsigned char>(g.attrs[0]);
+    // In a canvas the cells before the first one written come back in
+    // attribute 7 whatever they held, so the first written sets the opening
+    // colour: saved again, the file is the same.
+    int first = 0;
+    if (canvas)
+        while (first < last && length(first) == 0)
+            ++first;
+    auto lastcolor = static_cast<unsigned char>(g.attrrow(first)[0]);
     append_sgr(out, lastcolor, blink);
     for (int i = 0; i <= last; ++i) {
         const char* t = g.textrow(i);
         const char* a = g.attrrow(i);
-        const int len = trimmed_length(t, a, g.width);
+        const int len = length(i);
         for (int j = 0; j < len; ++j) {
             if (static_cast<unsigned char>(a[j]) != lastcolor) {
                 const bool blinking = blink && (lastcolor & 0x80) != 0;

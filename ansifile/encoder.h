@@ -31,9 +31,12 @@ void ctrim(Document& d, int i);  // of a document
 // line-feed cell, and a closing ESC[0;37;40m after a last attribute of 0.
 std::string ansi_image(const grid& text, const grid& attrs);
 // The same for rows 0..rows-1 of a document, CR LF after every row shorter
-// than its width; with blink, bit 7 is written as SGR 5 and ended as
-// append_sgr says, and a last attribute of 0x80 closes too.
-std::string ansi_image(const Document& d, int rows, bool blink);
+// than its width. In the canvas format every row is written, the last one at
+// least to its first cell (so that a viewer without SAUCE sees every row),
+// the opening sequence is the attribute of the first cell written, bit 7 is
+// written as SGR 5 and ended as append_sgr says, and a last attribute of 0x80
+// closes too.
+std::string ansi_image(const Document& d, int rows, bool canvas);
 // How many rows the file for rows 0..rows-1 of a document holds: up to the
 // last one not empty once trimmed, 0 when all are.
 int saved_row_count(const Document& d, int rows);

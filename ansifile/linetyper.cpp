@@ -18,7 +18,7 @@ constexpr unsigned char ctrl_z = 0x1A;
 }  // namespace
 
 LineTyper::LineTyper() : driver(con::stdout_driver()) {}
-LineTyper::LineTyper(ansi::Driver& out) : driver(out) {}
+LineTyper::LineTyper(ansi::Driver& out, bool as_viewers) : driver(out), as_viewers(as_viewers) {}
 
 bool LineTyper::feed(std::string_view bytes)
 {
@@ -44,7 +44,11 @@ bool LineTyper::feed(std::string_view bytes)
             hid_blanks = hid_blanks || c == ' ';
             continue;
         }
-        if (c == 0) {
+        if (as_viewers) {
+            out.push_back(c == 0 ? ' ' : ch);
+            if (out.size() >= flush_at)
+                flush();
+        } else if (c == 0) {
             hidden = true;
         } else if (c == ' ') {
             ++blanks;

@@ -8,6 +8,10 @@
 // typed when the background they would be drawn on is coloured, however many
 // rows they cover, and dropped when it is black. Blanks on a coloured
 // background thus come back in place, and padding on black is not painted.
+//
+// As ANSI art viewers read a file (as_viewers): every byte is typed, trailing
+// blanks included, and a NUL is a blank; CR bytes are still dropped and a
+// Ctrl-Z still ends the input.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +23,7 @@ namespace tap {
 class LineTyper {
 public:
     LineTyper();                             // types to standard output
-    explicit LineTyper(ansi::Driver& out);   // types to a driver of one's own
+    explicit LineTyper(ansi::Driver& out, bool as_viewers = false);  // types to a driver of one's own
 
     // Takes the next bytes of the file; false once a Ctrl-Z has ended it.
     bool feed(std::string_view bytes);
@@ -37,6 +41,7 @@ private:
     void flush();
 
     ansi::Driver& driver;
+    bool as_viewers = false;
     std::string out;              // bytes not yet written to the driver
     bool in_line = false;
     bool hidden = false;          // a NUL was seen: the rest of the line is not typed

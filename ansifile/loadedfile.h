@@ -17,6 +17,7 @@ struct LoadedFile {
     long long after_ctrl_z = 0;  // bytes after the Ctrl-Z that ended its text
     bool sauce = false;          // those bytes end in a SAUCE record
     long nul_rows = 0;           // lines whose text after a NUL was not loaded
+    long mapped_colours = 0;     // 256-colour and RGB colours its load took to VGA ones
 
     bool dropped_something() const { return rows_dropped || after_ctrl_z > 0 || nul_rows > 0; }
 };

@@ -116,6 +116,7 @@ void getfile(std::string& infname)
     f.ino = st.st_ino;
     type_file(fd.get(), st.st_size, buff, f);
     f.sauce = ends_in_sauce(fd.get(), st.st_size, f.after_ctrl_z);
+    f.mapped_colours = con::stdout_driver().mapped_colours();
     capture_page(buff);
     note_rows(f);
     loadedfile = f;

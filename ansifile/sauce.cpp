@@ -74,10 +74,19 @@ void Sauce::set_ice(bool on)
     record[flags_at] = static_cast<char>(on ? flags | ice_flag : flags & ~ice_flag);
 }
 
-int Sauce::height() const
+// Character files whose TInfo1 and TInfo2 are columns and rows: ASCII, ANSi,
+// ANSiMation, PCBoard, Avatar and TundraDraw (not RIP, HTML or source).
+bool Sauce::character_size() const
 {
-    return record[datatype_at] == datatype_character ? static_cast<int>(get16(record, tinfo2_at)) : 0;
+    if (record[datatype_at] != datatype_character)
+        return false;
+    switch (record[filetype_at]) {
+    case 0: case 1: case 2: case 4: case 5: case 8: return true;
+    default: return false;
+    }
 }
+
+int Sauce::height() const { return character_size() ? static_cast<int>(get16(record, tinfo2_at)) : 0; }
 
 Sauce Sauce::blank()
 {
@@ -133,8 +142,14 @@ std::string sauce_tail(const Sauce& s, size_t art_bytes, int height, int width)
     if (out.comments.size() > max_comment_lines)
         out.comments.resize(max_comment_lines);
     put_le(out.record, filesize_at, art_bytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : art_bytes, 4);
-    put_le(out.record, tinfo1_at, static_cast<unsigned long>(width), 2);
-    put_le(out.record, tinfo2_at, static_cast<unsigned long>(height), 2);
+    // A size left 0 (not given) stays so; other data types' fields mean
+    // something else and are kept as they are.
+    if (out.character_size()) {
+        if (get16(out.record, tinfo1_at) != 0)
+            put_le(out.record, tinfo1_at, static_cast<unsigned long>(width), 2);
+        if (get16(out.record, tinfo2_at) != 0)
+            put_le(out.record, tinfo2_at, static_cast<unsigned long>(height), 2);
+    }
     out.record[comments_at] = static_cast<char>(out.comments.size());
     std::string tail(1, ctrl_z);
     if (!out.comments.empty()) {

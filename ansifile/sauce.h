@@ -32,7 +32,8 @@ struct Sauce {
     void set_group(std::string_view s);
     bool ice() const;        // flags bit 0: bit 7 of an attribute is a bright background
     void set_ice(bool on);
-    int height() const;      // TInfo2 for character files; 0 when not set
+    bool character_size() const;  // a character file whose TInfo1 and TInfo2 are columns and rows
+    int height() const;      // TInfo2 of such a file; 0 when not set
 
     static Sauce blank();    // a new record: "SAUCE00", today's date, an ANSi character file
 };
@@ -45,8 +46,10 @@ std::optional<Sauce> read_sauce(std::string_view file);
 size_t sauce_bytes(const Sauce& s);
 
 // What follows the art in a saved file: Ctrl-Z, the comment block if any, and
-// the record with its file size (the art's bytes), width and height brought
-// up to date, the comment count made that of the block written.
+// the record with its file size (the art's bytes) brought up to date, and for
+// a file whose record gives columns and rows (character_size) its width and
+// height, each where it is not 0; the comment count made that of the block
+// written. Every other byte is as it was.
 std::string sauce_tail(const Sauce& s, size_t art_bytes, int height, int width = page_cols);
 
 }  // namespace tap

@@ -15,6 +15,11 @@ namespace tap {
 
 namespace {
 
+constexpr int view_rows = 22;  // screen rows 1-22
+constexpr unsigned char outside_glyph = 0xB0;  // light shade
+constexpr int outside_attr = 0x08;             // dark grey on black
+constexpr std::string_view outside_label = " end of canvas ";
+
 void pointgrids(Editor& e)
 {
     e.edscreen = e.canvas->text.data();
@@ -27,7 +32,7 @@ void pointgrids(Editor& e)
 void regrid(Editor& e)
 {
     pointgrids(e);
-    e.view = std::min(e.view, e.lines);
+    e.view = std::min(view_rows, e.lines);
     e.top = std::clamp(e.top, 0, e.lines - e.view);
     e.y = std::clamp(e.y, 0, e.lines - 1);
 }
@@ -36,9 +41,27 @@ bool resizecanvas(Editor& e, int new_rows)
 {
     if (new_rows < canvas_min_rows || new_rows > canvas_max_rows)
         return false;
+    const int oldview = e.view;
     e.canvas->resize(new_rows);
     regrid(e);
+    // A canvas shorter than the screen shows more or fewer of its rows.
+    if (e.view != oldview)
+        repaint(e);
     return true;
+}
+
+// The screen rows below a canvas shorter than the view: shaded, the first
+// of them labelled, so that they are not taken for rows of the canvas.
+void paintoutside(const Editor& e)
+{
+    for (int row = e.sy + e.view; row < e.sy + view_rows; ++row)
+        for (int col = 0; col < e.wid; ++col)
+            cputchxy(e.sx + col, row, static_cast<char>(outside_glyph), outside_attr);
+    if (e.view == view_rows)
+        return;
+    const int at = e.sx + (e.wid - static_cast<int>(outside_label.size())) / 2;
+    for (size_t i = 0; i < outside_label.size(); ++i)
+        cputchxy(at + static_cast<int>(i), e.sy + e.view, outside_label[i], outside_attr);
 }
 
 bool placeview(Editor& e)

@@ -8,6 +8,7 @@
 namespace tap {
 
 void regrid(Editor& e);        // the grids, lines, view and cursor after the canvas changed
+void paintoutside(const Editor& e);  // the screen rows below a canvas shorter than the view
 bool placeview(Editor& e);     // scrolls the view to the cursor; true when it moved
 void follow(Editor& e);        // the same, repainting when it moved
 void pageup(Editor& e);        // cursor and view 22 rows up

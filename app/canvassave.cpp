@@ -7,12 +7,9 @@
 
 namespace tap {
 
-int rows_kept(const Canvas& c)
-{
-    if (c.sauce.has_value())
-        return c.rows;
-    return saved_row_count(c, c.rows);
-}
+int rows_kept(const Canvas& c) { return c.rows; }
+
+bool canvas_empty(const Canvas& c) { return saved_row_count(c, c.rows) == 0; }
 
 bool savecanvas(const Canvas& c, const LoadedFile& source, bool changed)
 {

@@ -6,10 +6,11 @@
 
 namespace tap {
 
-// Rows the saved file brings back: all of them with a SAUCE record (its
-// height), else up to the last one that is not blanks on black; 0 when there
-// is nothing to keep.
+// Rows the saved file brings back: every row of the canvas, with or without
+// a SAUCE record.
 int rows_kept(const Canvas& c);
+// Nothing on the canvas but blanks on black: an emergency does not save it.
+bool canvas_empty(const Canvas& c);
 
 // source: what the load recorded of the file (see load_canvas); changed: the
 // canvas is not what was loaded, so leaving it unsaved asks first. False

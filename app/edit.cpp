@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "ansifile/encoder.h"
 #include "app/canvasarms.h"
+#include "ansifile/loadedfile.h"
 #include "app/editor.h"
+#include "iolib/directvideo.h"
 #include "ioedc/boxpicker.h"
 #include "ioedc/pickers.h"
 #include "iolib/getstring.h"
@@ -52,6 +55,35 @@ void setup(Editor& e, int* px, int* py)
     coly = 24;
 }
 
+// Until the first key, the status line says how many colours of a loaded
+// file were 256-colour or RGB ones, now VGA ones, in the place of a cut-short
+// canvas's note (which goes first), up to the synch tag.
+constexpr int colournote_x = 51;
+constexpr size_t colournote_room = 17;
+
+std::string colournote(long mapped)
+{
+    const std::string n = std::to_string(mapped);
+    std::string note = n + (mapped == 1 ? " colour mapped" : " colours mapped");
+    return note.size() <= colournote_room ? note : n + " mapped";
+}
+
+// The notes of the load go at the first key, from the screen too.
+void clearnotes(Editor& e)
+{
+    if (e.cutnote)
+        clearcutnote(e);
+    else if (e.mapped > 0)
+        sputsxy(colournote_x, 24, std::string(colournote(e.mapped).size(), ' ').c_str());
+    e.mapped = 0;
+}
+
+void shownotes(Editor& e)
+{
+    if (e.cutnote || e.mapped > 0)
+        con::after_next_key([&e] { clearnotes(e); });
+}
+
 const char* modetag(const Editor& e)
 {
     if (e.inbox) return "<box>";
@@ -71,6 +103,10 @@ void statusline(const Editor& e)
         con::cprintf("Row:%4d Col:%3d%62s", e.y + 1, e.x + 1, "");  // Col keeps its column
     con::gotoxy(24, 24);
     con::cprintf("%s", modetag(e));
+    if (e.mapped > 0 && !e.cutnote) {
+        con::gotoxy(colournote_x, 24);
+        con::cputs(colournote(e.mapped).c_str());
+    }
     if (e.canvas != nullptr)
         canvasstatus(e);
     con::gotoxy(68, 24);
@@ -245,7 +281,12 @@ void snapshot(Editor& e)
     std::copy_n(e.colormap, ws_bytes, e.oldcolormap.begin());
 }
 
-void repaint(const Editor& e) { redrawc(e.rowptr(e.top), e.attrrow(e.top), e.sx, e.sy, e.wid, e.view); }
+void repaint(const Editor& e)
+{
+    redrawc(e.rowptr(e.top), e.attrrow(e.top), e.sx, e.sy, e.wid, e.view);
+    if (e.canvas != nullptr)
+        paintoutside(e);
+}
 
 int edit(char* edscreen, char* colormap, int sx, int sy, int* px, int* py, int wid, int lines,
          const LeaveCheck& mayleave)
@@ -258,7 +299,10 @@ int edit(char* edscreen, char* colormap, int sx, int sy, int* px, int* py, int w
     e.wid = wid;
     e.lines = lines;
     e.view = lines;
+    e.mapped = loadedfile.mapped_colours;
+    shownotes(e);
     run(e, px, py, mayleave);
+    con::after_next_key(nullptr);
     return 0;
 }
 
@@ -267,12 +311,12 @@ int editcanvas(Canvas& c, int* px, int* py, const LoadedFile& source, const Leav
     Editor e;
     e.canvas = &c;
     e.cutnote = source.rows_dropped;
+    e.mapped = source.mapped_colours;
     const int savekeys = canvaskeys;
     canvaskeys = 1;
     showice(c);
     regrid(e);
-    if (e.cutnote)
-        con::after_next_key([&e] { clearcutnote(e); });
+    shownotes(e);
     // Every row 80 characters from the start, so that commands on rows not yet
     // shown find them as they would find rows in view.
     for (int i = 0; i < e.lines; ++i)

@@ -22,6 +22,7 @@ struct Editor {
     int oldrows = 0;           // the canvas's height at the last text snapshot
     bool cutnote = false;      // the load was cut short: said on the status line
     std::string note;          // said on the status line until the next command
+    long mapped = 0;           // colours the load took to VGA ones: said on the status line
 
     int x = 0, y = 0;           // cursor column and row
     int foreground = 15;        // working colours

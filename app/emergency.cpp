@@ -18,7 +18,7 @@ const Canvas* edited_canvas = nullptr;
 EmergencySave emergency_save_work()
 {
     if (edited_canvas != nullptr) {
-        if (rows_kept(*edited_canvas) == 0)
+        if (canvas_empty(*edited_canvas))
             return {false, "", "the canvas is empty"};
         return emergency_save_image(infname, canvas_image(*edited_canvas));
     }

@@ -71,8 +71,8 @@ void deleterow(Editor& e)
         for (int i = e.y; i < last; ++i)
             moveattrs(e, i, i + 1);
     // A canvas taller than a screen loses its last row; a workspace, or a
-    // canvas of one screen, keeps it blank.
-    if (e.canvas == nullptr || !resizecanvas(e, e.lines - 1)) {
+    // canvas of one screen or less, keeps it blank.
+    if (e.canvas == nullptr || e.lines <= canvas_new_rows || !resizecanvas(e, e.lines - 1)) {
         copytext(e.rowptr(last), e.blank.c_str(), e.wid + 1);
         if (colorsynch)
             std::fill_n(e.attrrow(last), e.wid, static_cast<char>(15));

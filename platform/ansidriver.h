@@ -31,6 +31,10 @@ public:
     }
     // Rows scrolled off the top of the surface since the last reset().
     Interpreter::Scrolled scrolled_off() const { return interp.scrolled_off(); }
+    // 256-colour and RGB colours taken to VGA ones since the last reset().
+    long mapped_colours() const { return interp.mapped_colours(); }
+    // Console rules (the default) or those of ANSI art viewers; iCE colours.
+    void set_rules(const Rules& r) { interp.set_rules(r); }
 
     // The cursor and attribute it renders at.
     const con::State& state() const { return interp.state(); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/vgacolour.h"
+
 namespace tap::ansi {
 
 namespace {
@@ -26,6 +28,8 @@ void Interpreter::reset_modes()
 {
     saved_x = saved_y = 1;
     scrolled = Scrolled{};
+    mapped = 0;
+    seen = {};
     restart_rendition();
 }
 
@@ -40,6 +44,24 @@ void Interpreter::restart_rendition()
 }
 
 void Interpreter::text(std::string_view run)
+{
+    if (!rules.viewer) {
+        draw(run);
+        return;
+    }
+    for (;;) {
+        const size_t at = run.find('\t');
+        draw(run.substr(0, at));
+        if (at == std::string_view::npos)
+            return;
+        tab();
+        run.remove_prefix(at + 1);
+    }
+}
+
+void Interpreter::tab() { st.x = std::min(((st.x - 1) / 8 + 1) * 8 + 1, page_cols); }
+
+void Interpreter::draw(std::string_view run)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(run.data());
     size_t left = run.size();
@@ -147,21 +169,65 @@ void Interpreter::sgr(const Csi& seq)
             case 25: rend.blink = false; break;
             case 7: rend.reverse = true; break;
             case 27: rend.reverse = false; break;
-            case 8: rend.conceal = true; break;
+            case 8: rend.conceal = !rules.viewer; break;
             case 39: rend.fg = 7; break;
             case 49: rend.bg = 0; break;
             case 38:
-            case 48:
-                // Extended colours are not shown, but their arguments
-                // (5;n or 2;r;g;b) must not be read as attributes.
-                if (!seq.sub[i] && i + 1 < seq.count)
-                    i += seq.param[i + 1] == 5 ? 2 : seq.param[i + 1] == 2 ? 4 : 0;
-                break;
+            case 48: i = extended_colour(seq, i); break;
             default: break;
             }
         }
     }
     update_attr();
+}
+
+// 38 or 48 at parameter i, with 5;n or 2;r;g;b after it: the colour is
+// mapped, and its arguments are not read as attributes. Returns the last
+// parameter it took.
+int Interpreter::extended_colour(const Csi& seq, int i)
+{
+    if (seq.sub[i] || i + 1 >= seq.count)
+        return i;
+    const bool foreground = seq.param[i] == 38;
+    const int kind = seq.param[i + 1];
+    if (kind == 5) {
+        if (i + 2 < seq.count && seq.param[i + 2] <= 255)
+            map_colour(foreground, xterm_colour(seq.param[i + 2]));
+        return i + 2;
+    }
+    if (kind == 2) {
+        if (i + 4 < seq.count && seq.param[i + 2] <= 255 && seq.param[i + 3] <= 255 && seq.param[i + 4] <= 255)
+            map_colour(foreground, static_cast<std::uint32_t>(seq.param[i + 2] << 16 | seq.param[i + 3] << 8 |
+                                                              seq.param[i + 4]));
+        return i + 4;
+    }
+    return i;
+}
+
+// A foreground takes the nearest of the 16 colours, the intensity bit with
+// it; a background the nearest of the 8, or with iCE colours of the 16, the
+// blink bit standing for the bright half.
+void Interpreter::map_colour(bool foreground, std::uint32_t rgb)
+{
+    if (seen.empty())
+        seen.resize((1u << 24) / 64);
+    std::uint64_t& word = seen[rgb / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (rgb % 64);
+    if ((word & bit) == 0) {
+        word |= bit;
+        ++mapped;
+    }
+    if (foreground) {
+        const int c = nearest_vga(rgb, 16);
+        rend.fg = c & 7;
+        rend.bold = (c & 8) != 0;
+    } else if (rules.ice) {
+        const int c = nearest_vga(rgb, 16);
+        rend.bg = c & 7;
+        rend.blink = (c & 8) != 0;
+    } else {
+        rend.bg = nearest_vga(rgb, 8);
+    }
 }
 
 void Interpreter::update_attr()

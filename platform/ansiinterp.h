@@ -12,11 +12,20 @@
 //
 // Sequences: SGR (m) with 0, 1, 22, 5, 25, 7, 27, 8, 30-37, 39, 40-47, 49,
 // 90-97 (a colour with intensity) and 100-107 (a background with the blink
-// bit) (38 and 48 skip their colour arguments); cursor moves A, B, C, D (stopping
-// at the surface edge), H and f (clamped to the surface), s and u; J clears
-// the surface and homes the cursor; K blanks to the end of the row.
-// Everything else, private and intermediate sequences included, is ignored.
+// bit), and 38;5;n, 48;5;n, 38;2;r;g;b and 48;2;r;g;b, whose colour becomes
+// the nearest VGA one (a foreground of the 16; a background of the 8, or of
+// the 16 with the blink bit as the bright one where iCE colours are on);
+// cursor moves A, B, C, D (stopping at the surface edge), H and f (clamped to
+// the surface), s and u; J clears the surface and homes the cursor; K blanks
+// to the end of the row. Everything else, private and intermediate sequences
+// included, is ignored.
+//
+// As ANSI art viewers draw (Rules::viewer): TAB moves the cursor to the next
+// multiple of 8 columns (column 80 at most) without drawing, and SGR 8
+// (conceal) is ignored.
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/ansiparser.h"
 #include "platform/consolestate.h"
@@ -50,9 +59,17 @@ private:
     vscreen& page;
 };
 
+// Where the console and ANSI art viewers differ, and what the art's colours are.
+struct Rules {
+    bool viewer = false;  // TAB to a tab stop, conceal ignored
+    bool ice = false;     // bit 7 is a bright background: 16 backgrounds to map to
+};
+
 class Interpreter final : public Sink {
 public:
     Interpreter(Surface& surface, con::State& st);
+
+    void set_rules(const Rules& r) { rules = r; }
 
     const con::State& state() const { return st; }
     // Puts a cursor from outside back on the surface.
@@ -69,6 +86,9 @@ public:
         long with_content = 0;
     };
     Scrolled scrolled_off() const { return scrolled; }
+    // How many different 256-colour and RGB colours were taken to VGA ones
+    // since the last reset_modes.
+    long mapped_colours() const { return mapped; }
 
     void text(std::string_view run) override;
     void control(unsigned char c) override;
@@ -82,7 +102,11 @@ private:
     };
 
     void linefeed();
+    void draw(std::string_view run);
+    void tab();
     void sgr(const Csi& seq);
+    int extended_colour(const Csi& seq, int i);
+    void map_colour(bool foreground, std::uint32_t rgb);
     void restart_rendition();
     void update_attr();
     void erase_to_eol();
@@ -95,6 +119,9 @@ private:
     // from outside (the console), and the rendition starts again from it.
     unsigned char rend_attr = 0x07;
     Scrolled scrolled;
+    Rules rules;
+    long mapped = 0;
+    std::vector<std::uint64_t> seen;  // one bit per RGB colour mapped, made at the first
 };
 
 }  // namespace tap::ansi

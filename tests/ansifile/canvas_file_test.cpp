@@ -90,19 +90,24 @@ TEST(CanvasLoad, HeightIsTheLastRowWrittenOrTheSauceHeight)
         int rows;
     };
     const Case cases[] = {
-        {"an empty file", "", 25},
-        {"one line", "hi\r\n", 25},
+        {"an empty file is one screen", "", 25},
+        {"line ends alone are one screen", "\r\n\r\n\r\n", 25},
+        {"one line", "hi\r\n", 1},
         {"26 lines", lines26, 26},
         {"26 lines, the last without its line end", lines26.substr(0, lines26.size() - 2), 26},
         {"line ends only add no row", lines26 + "\r\n\r\n\r\n", 26},
-        {"a cursor move alone adds no row", "x" + E + "[70H", 25},
+        {"blanks on black count as drawn", "hi\r\n\r\n   \r\n", 3},
+        {"a NUL counts as a blank drawn", "hi\r\n\r\n\r\n" + std::string(1, '\0'), 4},
+        {"a TAB alone draws nothing", "hi\r\n\t\r\n", 1},
+        {"a cursor move alone adds no row", "x" + E + "[70H", 1},
         {"a write after a move does", "x" + E + "[70Hy", 70},
         {"an erase counts as a write", E + "[44m" + E + "[31H" + E + "[K", 31},
         {"80 characters on row 40 wrap, adding no row", E + "[40H" + std::string(80, '#'), 40},
         {"the SAUCE height when larger", saucy_short, 40},
+        {"a SAUCE height under 25 is kept", "art\r\n" + sauce_tail(Sauce::blank(), 5, 23), 23},
         {"the drawn height when larger", saucy_tall, 52},
         {"a SAUCE height past the limit is the limit, nothing cut", "art\r\n" + sauce_tail(Sauce::blank(), 5, 20000), 9999},
-        {"a clear forgets what was drawn", lines26 + lines26 + E + "[2Jtop", 25},
+        {"a clear forgets what was drawn", lines26 + lines26 + E + "[2Jtop", 1},
     };
     for (const auto& c : cases) {
         test::write_file("h.ans", c.bytes);
@@ -127,9 +132,10 @@ TEST(CanvasLoad, SauceRecordsWithAndWithoutComments)
     };
     const Case cases[] = {
         {"sauce_plain.ans", "Plain Record", 0, true, 30, "Titled art", 0x1F},
-        {"sauce_comments.ans", "With Comments", 2, false, 25, "first", 0x07},
-        // No Ctrl-Z before it: the block and record are still not art.
-        {"sauce_no_eof.ans", "No EOF", 2, false, 25, "first", 0x07},
+        {"sauce_comments.ans", "With Comments", 2, false, 20, "first", 0x07},
+        // No Ctrl-Z before it: the block and record are still not art (its
+        // height 0 gives the three rows drawn).
+        {"sauce_no_eof.ans", "No EOF", 2, false, 3, "first", 0x07},
     };
     for (const auto& c : cases) {
         Canvas canvas = load_canvas(canvas_fixture(c.file));
@@ -143,7 +149,9 @@ TEST(CanvasLoad, SauceRecordsWithAndWithoutComments)
         if (c.comments > 0) {
             EXPECT_EQ(canvas.sauce->comments[0], padded("First comment line").substr(0, 64)) << c.file;
             EXPECT_EQ(text_of(canvas, 3), padded("third")) << c.file;
-            EXPECT_EQ(text_of(canvas, 4), padded("")) << c.file;
+            if (canvas.rows >= 4) {
+                EXPECT_EQ(text_of(canvas, 4), padded("")) << c.file;
+            }
         }
     }
 }
@@ -152,10 +160,9 @@ TEST(CanvasLoad, ADamagedRecordIsIgnored)
 {
     Canvas c = load_canvas(canvas_fixture("sauce_damaged.ans"));
     EXPECT_FALSE(c.sauce.has_value());
-    EXPECT_EQ(c.rows, 25);
+    EXPECT_EQ(c.rows, 3);  // nothing after the Ctrl-Z is drawn
     EXPECT_EQ(text_of(c, 1), padded("first"));
     EXPECT_EQ(text_of(c, 3), padded("third"));
-    EXPECT_EQ(text_of(c, 4), padded(""));  // nothing after the Ctrl-Z is drawn
 }
 
 TEST(CanvasLoad, AFileOverTheRowLimitKeepsItsFirstRows)
@@ -252,7 +259,9 @@ TEST(CanvasLoad, BrightColoursAndBlinkComeIn)
     EXPECT_EQ(attr_of(c, 1, 2), 0x9E);
 }
 
-// The writer: the workspace format over every row, blink as SGR 5.
+// The writer: the workspace format over every row, blink as SGR 5; the last
+// row drawn at least to its first cell; the opening colour that of the first
+// cell written.
 TEST(CanvasWrite, BytesOfSmallCanvases)
 {
     auto put = [](Canvas& c, int r, const std::string& s, int attr) {
@@ -261,17 +270,25 @@ TEST(CanvasWrite, BytesOfSmallCanvases)
             c.attrrow(r)[j] = static_cast<char>(attr);
         }
     };
+    const auto line_ends = [](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += "\r\n";
+        return s;
+    };
     struct Case {
         const char* name;
+        int rows;
         void (*fill)(Canvas&, decltype(put)&);
         std::string bytes;
     };
     const std::string open7 = E + "[0;37;40m";
     const Case cases[] = {
-        {"a blank canvas", [](Canvas&, decltype(put)&) {}, open7},
-        {"blink adds 5", [](Canvas& c, decltype(put)& p) { p(c, 0, "Hi", 0x9F); },
+        {"a blank row", 1, [](Canvas&, decltype(put)&) {}, open7 + " \r\n"},
+        {"a blank canvas keeps its rows", 25, [](Canvas&, decltype(put)&) {}, open7 + line_ends(24) + " \r\n"},
+        {"blink adds 5", 1, [](Canvas& c, decltype(put)& p) { p(c, 0, "Hi", 0x9F); },
          E + "[1;5;37;44mHi\r\n"},
-        {"a change of only the blink bit is written",
+        {"a change of only the blink bit is written", 1,
          [](Canvas& c, decltype(put)& p) {
              p(c, 0, "a", 0x1E);
              p(c, 0, "", 0);
@@ -281,7 +298,7 @@ TEST(CanvasWrite, BytesOfSmallCanvases)
                  c.attrrow(0)[j] = 0;
          },
          E + "[1;33;44ma" + E + "[1;5;33;44mb\r\n"},
-        {"a bright colour after a blinking one resets first: 1 leaves the blink on",
+        {"a bright colour after a blinking one resets first: 1 leaves the blink on", 1,
          [](Canvas& c, decltype(put)& p) {
              p(c, 0, "a", 0x9E);
              p(c, 0, "", 0);
@@ -293,23 +310,34 @@ TEST(CanvasWrite, BytesOfSmallCanvases)
              c.attrrow(0)[3] = 0x14;
          },
          E + "[1;5;33;44ma" + E + "[0;1;33;44mb" + E + "[0;5;31;44mc" + E + "[0;31;44md\r\n"},
-        {"rows past 22 and empty rows before the last are written",
+        {"rows past 22 and empty rows before the last are written", 40,
          [](Canvas& c, decltype(put)& p) {
              p(c, 0, "top", 7);
              p(c, 39, "row40", 7);
          },
-         open7 + "top\r\n" + [] {
-             std::string s;
-             for (int i = 0; i < 38; ++i)
-                 s += "\r\n";
-             return s;
-         }() + "row40\r\n"},
-        {"black on black with blink closes too",
+         open7 + "top\r\n" + line_ends(38) + "row40\r\n"},
+        {"trailing blank rows are written, the last to its first cell", 5,
+         [](Canvas& c, decltype(put)& p) { p(c, 0, "top", 7); }, open7 + "top\r\n" + line_ends(3) + " \r\n"},
+        {"the last row's blank keeps its colour", 2,
+         [](Canvas& c, decltype(put)& p) {
+             p(c, 0, "top", 7);
+             c.attrrow(1)[0] = 0x0E;
+         },
+         open7 + "top\r\n" + E + "[1;33;40m \r\n"},
+        // A cell never written comes back in attribute 7: opening in its
+        // colour would change the file the next time it is saved.
+        {"the opening colour is the first cell written", 3,
+         [](Canvas& c, decltype(put)& p) {
+             p(c, 0, std::string(80, ' '), 0x0E);
+             p(c, 1, "x", 0x1F);
+         },
+         E + "[1;37;44m\r\nx\r\n" + open7 + " \r\n"},
+        {"black on black with blink closes too", 1,
          [](Canvas& c, decltype(put)& p) { p(c, 0, "x", 0x80); for (int j = 1; j < 80; ++j) c.attrrow(0)[j] = static_cast<char>(0x80); },
          E + "[0;5;30;40mx\r\n" + E + "[0;37;40m"},
     };
     for (const auto& c : cases) {
-        Canvas canvas = blank_canvas(45);
+        Canvas canvas = blank_canvas(c.rows);
         c.fill(canvas, put);
         EXPECT_EQ(canvas_image(canvas), c.bytes) << c.name;
     }
@@ -323,7 +351,10 @@ TEST(CanvasWrite, TheSauceTailFollowsWithTheCanvasHeight)
     c.sauce->set_title("Kept");
     c.sauce->comments.push_back(std::string(64, 'c'));
     const std::string bytes = canvas_image(c);
-    const std::string art = E + "[0;37;40mA\r\n";
+    std::string art = E + "[0;37;40mA\r\n";
+    for (int r = 2; r < 59; ++r)
+        art += "\r\n";
+    art += " \r\n";
     ASSERT_EQ(bytes.substr(0, art.size()), art);
     EXPECT_EQ(bytes.substr(art.size()), sauce_tail(*c.sauce, art.size(), 59));
     const auto back = read_sauce(bytes);
@@ -353,9 +384,17 @@ TEST(CanvasWrite, ArtThatEndsLikeASauceRecordComesBackWhole)
     { std::ofstream("art.ans", std::ios::binary) << bytes; }
     Canvas back = load_canvas("art.ans");
     EXPECT_FALSE(back.sauce.has_value());
-    ASSERT_EQ(back.rows, 29);  // down to its last row with something on it
+    ASSERT_EQ(back.rows, 30);  // every row, the blank last one too
     for (int r : {27, 28})
         EXPECT_EQ(std::string(back.textrow(r), 80), std::string(c.textrow(r), 80)) << "row " << r;
+}
+
+// A glyph the canvas loader draws as itself: not TAB, which moves the cursor.
+char canvas_char(std::mt19937& rng)
+{
+    for (;;)
+        if (const char ch = test::random_char(rng); ch != '\t')
+            return ch;
 }
 
 // Rows of every kind: empty, full, short, all blank, ending in blanks; runs
@@ -371,7 +410,7 @@ void random_canvas(Canvas& c, std::mt19937& rng)
             if (rng() % 4 == 0)
                 attr = rng() % 3 == 0 ? static_cast<unsigned char>(rng() & 0x8F) : static_cast<unsigned char>(rng());
             const bool blank = kind == 3 || j >= len - tail || rng() % 4 == 0;
-            c.textrow(r)[j] = blank ? ' ' : test::random_char(rng);
+            c.textrow(r)[j] = blank ? ' ' : canvas_char(rng);
             c.attrrow(r)[j] = static_cast<char>(attr);
         }
     }
@@ -417,14 +456,11 @@ TEST(CanvasRoundTrip, SeededRandomCanvasesComeBackCellForCell)
         test::write_file("rt.ans", bytes);
         Canvas back = load_canvas("rt.ans");
 
-        int last = 0;
-        for (int r = 0; r < rows; ++r)
-            if (trimmed(c, r) > 0)
-                last = r + 1;
         const std::string what = "round " + std::to_string(round) + ", " + std::to_string(rows) + " rows";
-        ASSERT_EQ(back.rows, c.sauce ? rows : std::max(last, canvas_min_rows)) << what;
+        ASSERT_EQ(back.rows, rows) << what;
         for (int r = 0; r < back.rows; ++r) {
-            const int len = r < rows ? trimmed(c, r) : 0;
+            // The last row is written at least to its first cell.
+            const int len = r == rows - 1 ? std::max(trimmed(c, r), 1) : trimmed(c, r);
             for (int j = 0; j < 80; ++j) {
                 const bool kept = j < len;
                 const char want_ch = kept ? c.textrow(r)[j] : ' ';

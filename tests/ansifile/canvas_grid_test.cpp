@@ -22,8 +22,8 @@ void expect_blank(Canvas& c, int r)
 TEST(CanvasGrid, BlankCanvasIsAFullScreenOfBlankRows)
 {
     Canvas c = blank_canvas();
-    EXPECT_EQ(c.rows, canvas_min_rows);
-    EXPECT_EQ(c.text.size(), static_cast<size_t>(canvas_min_rows) * ws_stride);
+    EXPECT_EQ(c.rows, canvas_new_rows);
+    EXPECT_EQ(c.text.size(), static_cast<size_t>(canvas_new_rows) * ws_stride);
     EXPECT_EQ(c.attrs.size(), c.text.size());
     EXPECT_FALSE(c.sauce.has_value());
     for (int r = 0; r < c.rows; ++r)
@@ -34,7 +34,7 @@ TEST(CanvasGrid, HeightIsKeptWithinItsBounds)
 {
     const struct {
         int asked, rows;
-    } cases[] = {{0, canvas_min_rows}, {24, canvas_min_rows}, {25, 25}, {59, 59},
+    } cases[] = {{0, 1}, {1, 1}, {23, 23}, {25, 25}, {59, 59},
                  {canvas_max_rows, canvas_max_rows}, {canvas_max_rows + 1, canvas_max_rows}};
     for (const auto& k : cases) {
         Canvas c = blank_canvas(k.asked);

@@ -83,8 +83,9 @@ TEST_F(LoadedFacts, SayWhatTheWorkspaceCouldNotHold)
     }
 }
 
-// A NUL hides the rest of its line: both loaders count the lines where it
-// hid something that would have shown, so a save over the file can ask.
+// A NUL hides the rest of its line in the default mode: the loader counts the
+// lines where it hid something that would have shown, so a save over the file
+// can ask. In canvas mode a NUL is a blank and nothing is hidden.
 TEST_F(LoadedFacts, CountTheLinesANulCutShort)
 {
     using namespace std::string_literals;
@@ -119,7 +120,7 @@ TEST_F(LoadedFacts, CountTheLinesANulCutShort)
         }
         LoadedFile canvas;
         load_canvas("pic.ans", canvas);
-        EXPECT_EQ(canvas.nul_rows, c.nul_rows) << "canvas mode";
+        EXPECT_EQ(canvas.nul_rows, 0) << "canvas mode";
     }
 }
 

@@ -24,23 +24,26 @@
 namespace tap {
 namespace {
 
-TEST(CanvasSave, RowsKeptUpToTheLastThatIsNotBlankOnBlack)
+// Every row is saved, trailing blank ones too; a canvas of blanks on black is
+// still empty for the emergency save.
+TEST(CanvasSave, EveryRowIsKeptAndOnlyBlanksOnBlackAreEmpty)
 {
     const struct {
         const char* name;
         std::function<void(Canvas&)> change;
-        int kept;
+        bool empty;
     } cases[] = {
-        {"a blank canvas", [](Canvas&) {}, 0},
-        {"a letter on row 31", [](Canvas& c) { c.textrow(30)[79] = 'x'; }, 31},
-        {"a blue blank on row 41", [](Canvas& c) { c.attrrow(40)[0] = 0x10; }, 41},
-        {"a bright blank on black is blank", [](Canvas& c) { c.attrrow(40)[0] = 0x0F; }, 0},
-        {"a SAUCE record keeps every row", [](Canvas& c) { c.sauce = Sauce::blank(); }, 60},
+        {"a blank canvas", [](Canvas&) {}, true},
+        {"a letter on row 31", [](Canvas& c) { c.textrow(30)[79] = 'x'; }, false},
+        {"a blue blank on row 41", [](Canvas& c) { c.attrrow(40)[0] = 0x10; }, false},
+        {"a bright blank on black is blank", [](Canvas& c) { c.attrrow(40)[0] = 0x0F; }, true},
+        {"a SAUCE record alone", [](Canvas& c) { c.sauce = Sauce::blank(); }, true},
     };
     for (const auto& k : cases) {
         Canvas c = blank_canvas(60);
         k.change(c);
-        EXPECT_EQ(rows_kept(c), k.kept) << k.name;
+        EXPECT_EQ(rows_kept(c), 60) << k.name;
+        EXPECT_EQ(canvas_empty(c), k.empty) << k.name;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <csignal>
 
@@ -254,7 +255,7 @@ TEST(CanvasMode, IceColoursAndANewSauceRecordAreShownAndSaved)
         std::ofstream(dir.path() / "ice.ans", std::ios::binary) << "\x1b[1;5;37;44mBLINK\x1b[0m plain\r\n";
     }
     Session s(Launch{TAP_BINARY, {"-c", "ice.ans"}, dir.path()});
-    s.wait_for([&] { return s.shows(24, 43, "of 25") && s.shows(1, 1, "BLINK plain"); }, "the canvas");
+    s.wait_for([&] { return s.shows(24, 43, "of 1") && s.shows(1, 1, "BLINK plain"); }, "the canvas");
     EXPECT_TRUE(s.blink(1, 1));
     EXPECT_EQ(s.bg(1, 1), 1);
     EXPECT_EQ(s.fg(1, 1), 15);
@@ -270,7 +271,7 @@ TEST(CanvasMode, IceColoursAndANewSauceRecordAreShownAndSaved)
     s.key(VTERM_KEY_ENTER);
     s.key(VTERM_KEY_ENTER);
     s.key(VTERM_KEY_ENTER);
-    s.wait_for([&] { return s.shows(11, 1, std::string(20, ' ')); }, "the panel closing");
+    s.wait_for([&] { return s.row_text(11).find("Title") == std::string::npos; }, "the panel closing");
     EXPECT_EQ(s.bg(1, 1), 9);
 
     s.key(VTERM_KEY_END);
@@ -352,6 +353,75 @@ TEST(CanvasMode, TheViewScrollsOneRowAtItsEdges)
     }
     EXPECT_TRUE(s.shows(25, 73, "0VrLin"));
     EXPECT_TRUE(s.shows(23, 1, std::string(80, ' ')));
+}
+
+// A canvas shorter than the view: the rows past its end show as outside it
+// (shaded, dark grey, the first labelled), and Down on its last row takes one
+// of them in as a blank canvas row. Saved, the file holds exactly its rows.
+TEST(CanvasMode, RowsPastAShortCanvasShowAsOutsideIt)
+{
+    TempDir dir;
+    {
+        std::ofstream(dir.path() / "short.ans", std::ios::binary) << "one\r\ntwo\r\n\x1b[1;33;44mthree\x1b[0m\r\n";
+    }
+    Session s(Launch{TAP_BINARY, {"-c", "short.ans"}, dir.path()});
+    s.wait_for([&] { return s.shows(24, 43, "of 3") && s.shows(3, 1, "three"); }, "the canvas");
+    const std::string shade = "\u2591";
+    const auto outside_from = [&](int first) {
+        for (int row = first; row <= 22; ++row)
+            for (const int col : {1, 40, 80})
+                if (row != first || col != 40)
+                    if (s.glyph(row, col) != shade || s.fg(row, col) != 8 || s.bg(row, col) != 0)
+                        return false;
+        return s.row_text(first).find(" end of canvas ") != std::string::npos;
+    };
+    EXPECT_TRUE(outside_from(4)) << s.row_text(4);
+    EXPECT_EQ(s.bg(3, 1), 1);
+    for (int i = 0; i < 3; ++i)
+        s.key(VTERM_KEY_DOWN);
+    s.wait_for([&] { return s.shows(24, 43, "of 4") && s.cursor() == Cursor{4, 1}; }, "a fourth row");
+    EXPECT_TRUE(s.shows(4, 1, std::string(80, ' '))) << s.row_text(4);
+    EXPECT_EQ(s.bg(4, 10), 0);
+    EXPECT_EQ(s.fg(4, 10), 7);
+    EXPECT_TRUE(outside_from(5)) << s.row_text(5);
+
+    s.key(VTERM_KEY_END);
+    s.wait_for_text(25, 1, "Output file [.ANS]? ");
+    s.type("saved");
+    s.key(VTERM_KEY_ENTER);
+    EXPECT_EQ(s.wait_exit(), 0);
+    EXPECT_EQ(read_file(dir.path() / "saved.ans"),
+              "\x1b[0;37;40mone\r\ntwo\r\n\x1b[1;33;44mthree\r\n\x1b[0;37;40m \r\n");
+}
+
+// 256-colour and RGB colours show as the nearest VGA colours, and the status
+// line says how many there were until the first key, in both modes.
+TEST(CanvasMode, MappedColoursAreSaidOnceOnTheStatusLine)
+{
+    TempDir dir;
+    {
+        std::ofstream(dir.path() / "rgb.ans", std::ios::binary)
+            << "\x1b[38;5;196mred\x1b[38;2;250;250;90m yellow\x1b[48;2;0;0;200m blue\x1b[0m\r\n";
+    }
+    for (const bool canvas : {true, false}) {
+        std::vector<std::string> args = {"rgb.ans"};
+        if (canvas)
+            args.insert(args.begin(), "-c");
+        Session s(Launch{TAP_BINARY, args, dir.path()});
+        s.wait_for([&] { return s.shows(24, 51, "3 colours mapped") && s.shows(1, 1, "red yellow blue"); },
+                   canvas ? "the canvas and its note" : "the workspace and its note");
+        EXPECT_EQ(s.fg(1, 1), 4);
+        EXPECT_EQ(s.fg(1, 5), 14);
+        EXPECT_EQ(s.bg(1, 12), 1);
+        EXPECT_EQ(s.fg(1, 12), 14);
+        s.key(VTERM_KEY_RIGHT);
+        s.wait_for([&] { return s.shows(24, 1, "Row:  1  Col:  2"); }, "the first key");
+        EXPECT_TRUE(s.shows(24, 51, std::string(17, ' '))) << s.row_text(24);
+        s.key(VTERM_KEY_END);
+        s.wait_for_text(25, 1, "Output file [.ANS]? ");
+        s.send("\x19");  // ^Y: a blank name saves nothing
+        EXPECT_EQ(s.wait_exit(), 0);
+    }
 }
 
 }  // namespace

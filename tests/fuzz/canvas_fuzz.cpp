@@ -1,8 +1,8 @@
 // Canvas mode's files over arbitrary file contents. The loaded canvas is
-// 25-9,999 rows of 80 characters, each row ending in its NUL; written and
+// 1-9,999 rows of 80 characters, each row ending in its NUL; written and
 // loaded again, it comes back cell for cell (blanks on black at a row's end
-// as blanks in attribute 7), as tall as before when it has a SAUCE record,
-// and from then on writing and loading gives the same bytes again.
+// as blanks in attribute 7, but for the last row's first cell) and as tall
+// as before, and writing and loading again gives the same bytes again.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,14 +36,11 @@ int trimmed(Canvas& c, int r)
 
 void check_round_trip(Canvas& written, Canvas& back)
 {
-    int last = 0;
-    for (int r = 0; r < written.rows; ++r)
-        if (trimmed(written, r) > 0)
-            last = r + 1;
-    TAP_FUZZ_CHECK(back.rows == (written.sauce ? written.rows : std::max(last, canvas_min_rows)));
+    TAP_FUZZ_CHECK(back.rows == written.rows);
     TAP_FUZZ_CHECK(back.sauce.has_value() == written.sauce.has_value());
     for (int r = 0; r < back.rows; ++r) {
-        const int len = r < written.rows ? trimmed(written, r) : 0;
+        // The last row is written at least to its first cell.
+        const int len = r == written.rows - 1 ? std::max(trimmed(written, r), 1) : trimmed(written, r);
         for (int j = 0; j < 80; ++j) {
             TAP_FUZZ_CHECK(back.textrow(r)[j] == (j < len ? written.textrow(r)[j] : ' '));
             TAP_FUZZ_CHECK(back.attrrow(r)[j] == (j < len ? written.attrrow(r)[j] : 0x07));
@@ -69,11 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     check_round_trip(first, second);
     TAP_FUZZ_CHECK(!second_file.rows_dropped);
 
-    // Once loaded from our own bytes, a canvas writes the same bytes again
-    // (the first image may still open in the colour of a trimmed cell).
-    const std::string again = canvas_image(second);
-    file.write(again);
-    Canvas third = load_canvas(file.path());
-    TAP_FUZZ_CHECK(canvas_image(third) == again);
+    // Save, load, save gives the same bytes twice.
+    TAP_FUZZ_CHECK(canvas_image(second) == image);
     return 0;
 }

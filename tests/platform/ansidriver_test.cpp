@@ -86,8 +86,8 @@ TEST(AnsiDriver, SelectGraphicRendition)
         {"39 and 49 restore the default colours", E + "[1;31;42m" + E + "[39mA" + E + "[49mB",
          {{1, 1, "A", 0x2F}, {2, 1, "B", 0x0F}}, 3, 1},
         {"unknown parameters are ignored", E + "[4;3;31;99mA", {{1, 1, "A", 0x04}}, 2, 1},
-        {"38;5;n skips its arguments", E + "[38;5;1;44mA", {{1, 1, "A", 0x17}}, 2, 1},
-        {"48;2;r;g;b skips its arguments", E + "[48;2;5;1;7;31mA", {{1, 1, "A", 0x04}}, 2, 1},
+        {"38;5;n takes its arguments", E + "[38;5;1;44mA", {{1, 1, "A", 0x14}}, 2, 1},
+        {"48;2;r;g;b takes its arguments", E + "[48;2;5;1;7;31mA", {{1, 1, "A", 0x04}}, 2, 1},
         {"38 with ':' sub-parameters keeps the next parameter", E + "[38:5:1;5mA", {{1, 1, "A", 0x87}}, 2, 1},
         {"17 parameters: the 17th is ignored", E + "[" + repeat("0;", 15) + "31;44mA", {{1, 1, "A", 0x04}}, 2, 1},
         {"40 parameters run past 64 bytes: dropped, text follows",
@@ -101,6 +101,92 @@ TEST(AnsiDriver, SelectGraphicRendition)
 
 // Every bright colour of later terminals: 90-97 is the foreground with
 // intensity, 100-107 the background with the blink bit.
+// 256-colour and RGB colours become the nearest VGA colour: a foreground of
+// the 16, a background of the 8 (the console has no iCE colours).
+TEST(AnsiDriver, ExtendedColoursTakeTheNearestVgaColour)
+{
+    const Case cases[] = {
+        {"38;5;1 is the ANSI red, PC colour 4", E + "[38;5;1mA", {{1, 1, "A", 0x04}}, 2, 1},
+        {"38;5;9 is the bright red", E + "[38;5;9mA", {{1, 1, "A", 0x0C}}, 2, 1},
+        {"the colour decides the intensity", E + "[1;38;5;1mA", {{1, 1, "A", 0x04}}, 2, 1},
+        {"cube red 255,0,0 is nearer VGA red than bright red", E + "[38;5;196mA", {{1, 1, "A", 0x04}}, 2, 1},
+        {"grey ramp 128 is light grey", E + "[38;5;244mA", {{1, 1, "A", 0x07}}, 2, 1},
+        {"RGB yellow", E + "[38;2;250;250;90mA", {{1, 1, "A", 0x0E}}, 2, 1},
+        {"RGB background blue", E + "[48;2;0;0;200mA", {{1, 1, "A", 0x17}}, 2, 1},
+        {"a bright background is one of the 8 without iCE colours", E + "[48;5;15mA", {{1, 1, "A", 0x77}}, 2, 1},
+        {"blink stays", E + "[5;38;5;4mA", {{1, 1, "A", 0x81}}, 2, 1},
+        {"both in one sequence", E + "[38;5;226;48;2;170;0;0mA", {{1, 1, "A", 0x4E}}, 2, 1},
+        {"an index past 255 is ignored, its arguments too", E + "[38;5;300;44mA", {{1, 1, "A", 0x17}}, 2, 1},
+        {"a value past 255 is ignored", E + "[38;2;300;0;0;44mA", {{1, 1, "A", 0x17}}, 2, 1},
+        {"arguments cut short change nothing", E + "[31m" + E + "[38;5mA", {{1, 1, "A", 0x04}}, 2, 1},
+        {"':' forms are not read as colours", E + "[38:5:1;5mA", {{1, 1, "A", 0x87}}, 2, 1},
+    };
+    for (const auto& c : cases)
+        check(c);
+}
+
+// Different colours mapped since the last reset, a 256-colour index counted
+// as the RGB colour it stands for.
+TEST(AnsiDriver, CountsTheColoursItMapped)
+{
+    fresh_console();
+    con::stdout_write(E + "[38;5;196mA" + E + "[38;2;255;0;0mB" + E + "[48;5;1mC" + E + "[38;5;196mD" + E + "[31mE");
+    EXPECT_EQ(con::stdout_driver().mapped_colours(), 2);
+    con::stdout_driver().reset();
+    EXPECT_EQ(con::stdout_driver().mapped_colours(), 0);
+}
+
+// As ANSI art viewers draw: TAB to the next multiple of 8 columns without
+// drawing, conceal ignored; with iCE colours a background of the 16.
+TEST(AnsiDriver, ViewerRules)
+{
+    const struct {
+        const char* name;
+        ansi::Rules rules;
+        std::string input;
+        std::string row;     // row 1, 20 columns
+        int attr_col, attr;  // an attribute to check
+        int cx;
+    } cases[] = {
+        {"TAB from column 1", {.viewer = true}, "\tA", "        A           ", 9, 0x07, 10},
+        {"TAB from column 3", {.viewer = true}, "ab\tA", "ab      A           ", 9, 0x07, 10},
+        {"TAB on a stop moves a whole stop", {.viewer = true}, "12345678\tA", "12345678        A   ", 17, 0x07, 18},
+        {"TAB does not paint", {.viewer = true}, "\x1b[44ma\tb", "a       b           ", 2, 0x07, 10},
+        {"the console draws TAB as a glyph", {}, "a\tb", "a\tb                 ", 2, 0x07, 4},
+        {"conceal is ignored", {.viewer = true}, "\x1b[1;31;44;8mA", "A                   ", 1, 0x1C, 2},
+        {"iCE: a bright background sets the blink bit", {.viewer = true, .ice = true}, "\x1b[48;5;12mA",
+         "A                   ", 1, 0x97, 2},
+        {"iCE: a dark one clears it", {.viewer = true, .ice = true}, "\x1b[5m\x1b[48;2;0;0;170mA",
+         "A                   ", 1, 0x17, 2},
+    };
+    for (const auto& k : cases) {
+        vscreen page{};
+        blank_cells(page.data(), page_cols * page_rows, 0x07);
+        ansi::PageSurface surface(page);
+        con::State st{1, 1, 0x07};
+        ansi::Driver driver(surface, st);
+        driver.set_rules(k.rules);
+        driver.write(k.input);
+        std::string row;
+        for (int x = 1; x <= 20; ++x)
+            row.push_back(static_cast<char>(page[cell_offset(x, 1)]));
+        EXPECT_EQ(row, k.row) << k.name;
+        EXPECT_EQ(page[cell_offset(k.attr_col, 1) + 1], k.attr) << k.name;
+        EXPECT_EQ(st.x, k.cx) << k.name;
+    }
+    // Past the last stop the cursor stops at column 80.
+    vscreen page{};
+    ansi::PageSurface surface(page);
+    con::State st{75, 1, 0x07};
+    ansi::Driver driver(surface, st);
+    driver.set_rules({.viewer = true});
+    driver.write("\t");
+    EXPECT_EQ(st.x, 80);
+    driver.write("\tZ");
+    EXPECT_EQ(page[cell_offset(80, 1)], 'Z');
+    EXPECT_EQ(st.y, 2);
+}
+
 TEST(AnsiDriver, BrightColours)
 {
     // ANSI colour order to PC colour numbers.
