@@ -110,11 +110,8 @@ void zap(Editor& e)
     con::gotoxy(1, 24);
     con::clreol();
     con::cprintf("Zap entire screen -- you sure (Y/N)?");
-    int key = con::getch();
-    if (key == 0) {  // an extended key: read it whole; it cancels
-        con::getch();
-    }
-    if (std::toupper(key) != 'Y') {
+    const Key key = con::getkey();
+    if (!key.typed() || std::toupper(key.ch) != 'Y') {  // an extended key cancels too
         con::gotoxy(1, 24);
         con::clreol();
         return;

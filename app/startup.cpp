@@ -46,8 +46,7 @@ void note_interrupted_save(const std::string& name)
         return;
     con::clrscr();
     con::stdout_write("\nAn interrupted save left " + shown_name(copy) + "; the file may be incomplete.\nPress key...");
-    if (con::getch() == 0)
-        con::getch();  // an extended key's scan code
+    con::getkey();
     con::clrscr();
 }
 

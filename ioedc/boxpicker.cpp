@@ -22,9 +22,8 @@ const BOXCHARS* get_boxchar()
 {
     open_panel(boxset_panel());
     con::gotoxy(26, 16);
-    int key = con::getche();
-    if (key == 0)
-        con::getch();  // the scan code of an extended key: read so it cannot reach the editor
+    const Key k = con::getkey_echo();
+    int key = k.typed() ? k.ch : 0;  // an extended key chooses nothing
     if (key >= 'A' && key <= 'Z')
         key += 'a' - 'A';
 

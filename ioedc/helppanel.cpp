@@ -14,8 +14,7 @@ void showpage(const PanelText& page)
     bclear(0);
     bwrite_panel(0, page);
     restorescreen(0);
-    if (con::getch() == 0)
-        con::getch();  // the scan code of an extended key
+    con::getkey();
 }
 
 }  // namespace

@@ -33,14 +33,14 @@ Extended extended_key(int scan_code)
     switch (scan_code) {
     case scan::Home: return {Extended::ends, retcode::home};
     case scan::End: return {Extended::ends, retcode::end};
-    case scan::Up: return {Extended::control, 5};      // ^E
-    case scan::PgUp: return {Extended::control, 18};   // ^R
-    case scan::Left: return {Extended::control, 19};   // ^S
-    case scan::Right: return {Extended::control, 4};   // ^D
-    case scan::Down: return {Extended::control, 24};   // ^X
-    case scan::PgDn: return {Extended::control, 3};    // ^C
-    case scan::Ins: return {Extended::control, 22};    // ^V
-    case scan::Del: return {Extended::control, 7};     // ^G
+    case scan::Up: return {Extended::control, ctrl('E')};
+    case scan::PgUp: return {Extended::control, ctrl('R')};
+    case scan::Left: return {Extended::control, ctrl('S')};
+    case scan::Right: return {Extended::control, ctrl('D')};
+    case scan::Down: return {Extended::control, ctrl('X')};
+    case scan::PgDn: return {Extended::control, ctrl('C')};
+    case scan::Ins: return {Extended::control, ctrl('V')};
+    case scan::Del: return {Extended::control, ctrl('G')};
     case scan::AltI: return canvaskeys ? Extended{Extended::ends, retcode::alt_i} : Extended{Extended::ignored, 0};
     case scan::AltS: return canvaskeys ? Extended{Extended::ends, retcode::alt_s} : Extended{Extended::ignored, 0};
     case scan::AltW: return canvaskeys ? Extended{Extended::ends, retcode::alt_w} : Extended{Extended::ignored, 0};
@@ -140,24 +140,21 @@ void delete_word(Field& f)
     f.show();
 }
 
-// The second key of ^Q, read without extended-key handling.
+// The second key of ^Q, read without extended-key handling: an extended key
+// is no second key.
 int quick_command(Field& f)
 {
-    int key = con::getch() & 0xFF;
+    int key = dos_code(con::getkey());
     if (key >= 'a' && key <= 'z')
         key -= 'a' - 'A';
     switch (key) {
     case 'D':
-    case 4: f.n = field::end_of_text(f.st, f.len); return keep_editing;
+    case ctrl('D'): f.n = field::end_of_text(f.st, f.len); return keep_editing;
     case 'S': f.n = field::start_of_text(f.st, f.len); return keep_editing;
     case 'R':
-    case 12: return canvaskeys ? retcode::first_row : retcode::top;
+    case ctrl('L'): return canvaskeys ? retcode::first_row : retcode::top;
     case 'C':
-    case 3: return canvaskeys ? retcode::last_row : retcode::bottom;
-    case 0:  // an extended key is no second key: read it whole so its scan code is not typed
-        con::getch();
-        con::bell();
-        return refused;
+    case ctrl('C'): return canvaskeys ? retcode::last_row : retcode::bottom;
     default: con::bell(); return refused;
     }
 }
@@ -165,43 +162,43 @@ int quick_command(Field& f)
 int handle_key(Field& f, int key)
 {
     switch (key) {
-    case 1: f.n = field::word_left(f.st, f.n); break;
-    case 2: return retcode::ctrl_b;
-    case 3: return retcode::bottom;
-    case 4:
+    case ctrl('A'): f.n = field::word_left(f.st, f.n); break;
+    case ctrl('B'): return retcode::ctrl_b;
+    case ctrl('C'): return retcode::bottom;
+    case ctrl('D'):
         if (f.n == f.last())
             return retcode::right_edge;
         ++f.n;
         break;
-    case 5: return retcode::up;
-    case 6: f.n = field::word_right(f.st, f.n, f.len); break;
-    case 7: delete_char(f); break;
-    case 8:
+    case ctrl('E'): return retcode::up;
+    case ctrl('F'): f.n = field::word_right(f.st, f.n, f.len); break;
+    case ctrl('G'): delete_char(f); break;
+    case keycode::backspace:
         if (f.n > 0)
             --f.n;
         break;
-    case 9: f.n = field::next_tab(f.n, f.len); break;
-    case 10: ++f.n; break;
-    case 11: return retcode::ctrl_k;
-    case 12: return retcode::ctrl_l;
-    case 13: return f.model == f.st ? retcode::unchanged : retcode::done;
-    case 14: return retcode::ctrl_n;
-    case 17: return quick_command(f);
-    case 18: return retcode::top;
-    case 19:
+    case keycode::tab: f.n = field::next_tab(f.n, f.len); break;
+    case ctrl('J'): ++f.n; break;
+    case ctrl('K'): return retcode::ctrl_k;
+    case ctrl('L'): return retcode::ctrl_l;
+    case keycode::enter: return f.model == f.st ? retcode::unchanged : retcode::done;
+    case ctrl('N'): return retcode::ctrl_n;
+    case ctrl('Q'): return quick_command(f);
+    case ctrl('R'): return retcode::top;
+    case ctrl('S'):
         if (f.n == 0)
             return retcode::left_edge;
         --f.n;
         break;
-    case 20: delete_word(f); break;
-    case 21: return retcode::ctrl_u;
-    case 22:
+    case ctrl('T'): delete_word(f); break;
+    case ctrl('U'): return retcode::ctrl_u;
+    case ctrl('V'):
         insert = insert ? 0 : 1;
         show_mode();
         break;
-    case 23: return retcode::ctrl_w;
-    case 24: return retcode::down;
-    case 25:
+    case ctrl('W'): return retcode::ctrl_w;
+    case ctrl('X'): return retcode::down;
+    case ctrl('Y'):
         if (f.cleared != nullptr)
             *f.cleared = {std::string(f.st, static_cast<size_t>(f.len)), f.n};
         std::memcpy(f.st, f.blankfield.data(), f.blankfield.size());
@@ -209,8 +206,8 @@ int handle_key(Field& f, int key)
         f.first = 0;
         f.show();
         return retcode::ctrl_y;
-    case 26: return retcode::ctrl_z;
-    case 27: return retcode::esc;
+    case ctrl('Z'): return retcode::ctrl_z;
+    case keycode::esc: return retcode::esc;
     default: type_char(f, static_cast<char>(key)); break;
     }
     return keep_editing;
@@ -222,9 +219,10 @@ int edit_field(Field& f)
     for (;;) {
         f.follow();
         con::gotoxy(f.screen_x(), f.y);
-        int key = con::getch() & 0xFF;
+        const Key k = con::getkey();
+        int key = dos_code(k);
         if (key == 0) {
-            const Extended ext = extended_key(con::getch() & 0xFF);
+            const Extended ext = extended_key(dos_scan(k));
             if (ext.kind == Extended::ignored)
                 continue;
             if (ext.kind == Extended::ends)

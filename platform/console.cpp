@@ -144,10 +144,10 @@ std::function<void()> next_key_hook;
 
 void after_next_key(std::function<void()> f) { next_key_hook = std::move(f); }
 
-int getch()
+Key getkey()
 {
     host().present(frame());
-    const int key = host().readkey();
+    const Key key = host().readkey();
     if (next_key_hook) {
         const std::function<void()> f = std::move(next_key_hook);
         next_key_hook = nullptr;
@@ -156,11 +156,11 @@ int getch()
     return key;
 }
 
-int getche()
+Key getkey_echo()
 {
-    const int key = getch();
-    if (key != 0)
-        cputs(std::string(1, static_cast<char>(key)));
+    const Key key = getkey();
+    if (key.typed())
+        cputs(std::string(1, static_cast<char>(key.ch)));
     return key;
 }
 
@@ -186,14 +186,13 @@ std::string readline()
 {
     std::string line;
     for (;;) {
-        const int key = getch();
-        if (key == 0) {  // an extended key: drop its scan code
-            getch();
-            continue;
-        }
-        if (key == 13)
+        const Key k = getkey();
+        if (!k.typed())
+            continue;  // an extended key
+        const int key = k.ch;
+        if (key == keycode::enter)
             break;
-        if (key == 8) {
+        if (key == keycode::backspace) {
             if (!line.empty()) {
                 line.pop_back();
                 erase_left();

@@ -7,6 +7,7 @@
 
 #include "platform/ansidriver.h"
 #include "platform/consolestate.h"
+#include "platform/key.h"
 
 namespace tap::con {
 
@@ -33,11 +34,11 @@ void tone(int hz, int ms);       // the speaker
 void delay(int ms);              // shows the page, then waits
 void breakcheck();               // serves a waiting stop signal (a long job calls it)
 
-int getch();                     // one key code, not echoed
-// Runs f once, as soon as the next key code has been read: for a note that
-// stays on the screen until the user's first key. nullptr cancels it.
+Key getkey();                    // one key, not echoed
+// Runs f once, as soon as the next key has been read: for a note that stays
+// on the screen until the user's first key. nullptr cancels it.
 void after_next_key(std::function<void()> f);
-int getche();                    // one key code, echoed at the cursor
+Key getkey_echo();               // one key; a character typed is echoed at the cursor
 
 // Standard output, rendered into the page by the ANSI driver.
 void stdout_write(std::string_view bytes);

@@ -9,7 +9,7 @@ namespace {
 
 class NoInput : public Host {
 public:
-    int readkey() override
+    Key readkey() override
     {
         std::fputs("tapestrium: no key source\n", stderr);
         std::exit(2);

@@ -2,6 +2,7 @@
 // What the program waits on: keys, time and sound. The terminal provides one
 // host; tests provide a scripted one. The console is the only caller.
 
+#include "platform/key.h"
 #include "platform/textpage.h"
 
 namespace tap {
@@ -19,8 +20,8 @@ struct ScreenFrame {
 class Host {
 public:
     virtual ~Host() = default;
-    // The next key code, 0-255. An extended key arrives as 0, then its scan code.
-    virtual int readkey() = 0;
+    // The next key.
+    virtual Key readkey() = 0;
     // Show the frame on the user's screen; called before every wait.
     virtual void present(const ScreenFrame& frame) { (void)frame; }
     // The console bell (the character 7 written to the console).

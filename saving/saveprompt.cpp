@@ -80,14 +80,11 @@ void show_failure(WriteResult result, const std::string& name, const std::string
         show_about(result == WriteResult::cant_create ? "Can't create " : "Can't write ", name, ". Press key...");
 }
 
-// One key, not echoed; an extended key's scan code is taken too, so that it
-// does not reach the name field. Returns the key (0 for an extended one).
-int wait_for_key()
+// One key, not echoed: whether it is Y (or y).
+bool answers_yes()
 {
-    const int key = con::getch();
-    if (key == 0)
-        con::getch();
-    return key;
+    const Key key = con::getkey();
+    return key.typed() && (key.ch == 'Y' || key.ch == 'y');
 }
 
 // Asks on row 25 before name is replaced, question being the words after
@@ -96,8 +93,7 @@ bool may_replace(const std::string& name, const std::string& question)
 {
     clear_bottom_row();
     show_about("", name, question);
-    const int key = wait_for_key();
-    return key == 'Y' || key == 'y';
+    return answers_yes();
 }
 
 // Asks on row 25 before the work is left unsaved; Y (or y) agrees.
@@ -105,8 +101,7 @@ bool may_leave_unsaved()
 {
     clear_bottom_row();
     con::cputs("Leave without saving (Y/N)?");
-    const int key = wait_for_key();
-    return key == 'Y' || key == 'y';
+    return answers_yes();
 }
 
 // The name field, len characters, shown in the columns left on row 25.
@@ -209,7 +204,7 @@ std::optional<SaveOutcome> save_prompt(std::string_view default_name, std::strin
             return SaveOutcome{true, path, rows, image.size(), copies_left};
         clear_bottom_row();
         show_failure(result, name, path);
-        wait_for_key();
+        con::getkey();
     }
 }
 

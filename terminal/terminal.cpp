@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <deque>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -18,7 +17,6 @@
 #endif
 
 #include "platform/codeset.h"
-#include "platform/keycodes.h"
 #include "terminal/cursor_report.h"
 #include "terminal/framewriter.h"
 #include "terminal/keyboard.h"
@@ -64,7 +62,7 @@ public:
     bool open(std::string& error);
     void close();
 
-    int readkey() override;
+    Key readkey() override;
     void present(const ScreenFrame& frame) override;
     void bell() override;
     void tone(int hz, int ms) override;
@@ -84,7 +82,10 @@ private:
     void paint();
 
     KeyDecoder decoder;
-    std::deque<int> keys;
+    // Keys decoded and not yet read, from keys[next_key] on; emptied when all
+    // are read, so that it never grows or allocates again.
+    std::vector<Key> keys;
+    size_t next_key = 0;
     std::vector<Key> decoded;
     bool lost = false;
     bool in_emergency = false;
@@ -195,14 +196,17 @@ void Terminal::close()
 
 // --- keys -----------------------------------------------------------------
 
-int Terminal::readkey()
+Key Terminal::readkey()
 {
     for (;;) {
         service();
         serve_emergency();
         if (!keys.empty()) {
-            const int k = keys.front();
-            keys.pop_front();
+            const Key k = keys[next_key++];
+            if (next_key == keys.size()) {
+                keys.clear();
+                next_key = 0;
+            }
             return k;
         }
         if (lost && in_emergency)
@@ -253,11 +257,15 @@ void Terminal::read_input()
     char buf[4096];
     const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
     if (n > 0) {
-        std::string bytes(buf, static_cast<size_t>(n));
-        if (awaiting_report)
-            take_report(bytes);
+        const std::string_view bytes(buf, static_cast<size_t>(n));
         decoded.clear();
-        decoder.feed(bytes, decoded);
+        if (awaiting_report) {
+            std::string rest(bytes);
+            take_report(rest);
+            decoder.feed(rest, decoded);
+        } else {
+            decoder.feed(bytes, decoded);  // no copy: nothing is allocated for a key
+        }
         take_keys();
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         lost = true;
@@ -293,11 +301,7 @@ void Terminal::take_keys()
         bell();
         return;
     }
-    for (const Key& k : decoded) {
-        keys.push_back(dos_code(k));
-        if (keys.back() == 0)
-            keys.push_back(dos_scan(k));
-    }
+    keys.insert(keys.end(), decoded.begin(), decoded.end());
 }
 
 // Resizes and repaints asked for by signals; a waiting key read repaints at

@@ -131,7 +131,7 @@ TEST_F(CanvasCommands, RectangleToolsTakeCornersFromDifferentViews)
         t.down(3);
         t.right(5);
         t.keys.fkey(fkey);
-        t.keys.ext(scan::PgDn);
+        t.keys.key(KeyName::pgdn);
         t.right(10);
         t.keys.fkey(fkey);
     };
@@ -152,7 +152,7 @@ TEST_F(CanvasCommands, RectangleToolsTakeCornersFromDifferentViews)
 
     SetUp();
     corners(*this, 7);  // the cursor goes back to the first corner
-    keys.fkey(8).ext(scan::PgDn);
+    keys.fkey(8).key(KeyName::pgdn);
     right(10);
     keys.fkey(8);
     run();

@@ -71,7 +71,7 @@ public:
     // Runs the loop to the End key; returns the beeps of the script's own keys.
     int run()
     {
-        keys.ext(scan::End);
+        keys.key(KeyName::end);
         editcanvas(c, &xp, &yp, source);
         EXPECT_EQ(keys.keys_left(), 0u) << "the loop ended before the script did";
         return keys.beeps() - 1;  // End itself beeps once
@@ -84,9 +84,9 @@ public:
         return r[0] == 'R' ? std::stoi(r.substr(1)) : -1;
     }
 
-    void down(int n) { for (int i = 0; i < n; ++i) keys.ext(scan::Down); }
-    void up(int n) { for (int i = 0; i < n; ++i) keys.ext(scan::Up); }
-    void right(int n) { for (int i = 0; i < n; ++i) keys.ext(scan::Right); }
+    void down(int n) { for (int i = 0; i < n; ++i) keys.key(KeyName::down); }
+    void up(int n) { for (int i = 0; i < n; ++i) keys.key(KeyName::up); }
+    void right(int n) { for (int i = 0; i < n; ++i) keys.key(KeyName::right); }
     void quick(char second) { keys.ctrl('q').key(second); }
 
     std::string text(int r) { return std::string(c.textrow(r)); }

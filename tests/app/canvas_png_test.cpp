@@ -28,9 +28,9 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir / "a-rather-long-directory-name");
         keys.before_read = [&](int n) {
-            if (n == 2)
+            if (n == 1)  // the Down after Alt-W
                 note = page_text(43, 24, 24);
-            if (n == 4)
+            if (n == 2)  // the End after it
                 after = page_text(43, 24, 24);
         };
     }
@@ -42,7 +42,7 @@ protected:
     }
     void alt_w_then_down()
     {
-        keys.ext(scan::AltW).ext(scan::Down);
+        keys.alt('w').key(KeyName::down);
         run();
     }
     static std::string bytes(const fs::path& p)

@@ -9,20 +9,18 @@ namespace {
 
 using CanvasKeys = CanvasLoop;
 
-void alt(ScriptedHost& k, int scan_code) { k.ext(scan_code); }
-
 TEST_F(CanvasKeys, AltITogglesBrightBackgroundsAndTheSauceFlag)
 {
     std::vector<bool> shown;
     keys.before_read = [&](int) { shown.push_back(bright_backgrounds()); };
-    alt(keys, scan::AltI);
+    keys.alt('i');
     EXPECT_EQ(run(), 0);
     ASSERT_TRUE(c.sauce.has_value());  // a file without a record gets one
     EXPECT_TRUE(c.sauce->ice());
     EXPECT_TRUE(bright_backgrounds());
-    ASSERT_GE(shown.size(), 3u);
+    ASSERT_GE(shown.size(), 2u);
     EXPECT_FALSE(shown[0]);
-    EXPECT_TRUE(shown[2]);
+    EXPECT_TRUE(shown[1]);
 
     SetUp();
     c.sauce = Sauce::blank();
@@ -33,7 +31,7 @@ TEST_F(CanvasKeys, AltITogglesBrightBackgroundsAndTheSauceFlag)
             EXPECT_TRUE(bright_backgrounds());  // shown from the start as the flag says
         }
     };
-    alt(keys, scan::AltI);
+    keys.alt('i');
     run();
     EXPECT_FALSE(c.sauce->ice());
     EXPECT_FALSE(bright_backgrounds());
@@ -45,17 +43,17 @@ TEST_F(CanvasKeys, AltITogglesBrightBackgroundsAndTheSauceFlag)
 // one that holds anything else stays.
 TEST_F(CanvasKeys, AltIOnAndOffLeavesAFileWithoutARecordWithout)
 {
-    alt(keys, scan::AltI);
-    alt(keys, scan::AltI);
+    keys.alt('i');
+    keys.alt('i');
     run();
     EXPECT_FALSE(c.sauce.has_value());
     EXPECT_FALSE(bright_backgrounds());
 
     SetUp();
-    alt(keys, scan::AltI);
-    alt(keys, scan::AltS);
+    keys.alt('i');
+    keys.alt('s');
     keys.type("Named").enter().enter().enter();
-    alt(keys, scan::AltI);
+    keys.alt('i');
     run();
     ASSERT_TRUE(c.sauce.has_value());
     EXPECT_EQ(c.sauce->title(), "Named");
@@ -65,8 +63,8 @@ TEST_F(CanvasKeys, AltIOnAndOffLeavesAFileWithoutARecordWithout)
     Sauce loaded = Sauce::blank();
     loaded.record[90] = 42;  // a file size: a record from a file, not a new one
     c.sauce = loaded;
-    alt(keys, scan::AltI);
-    alt(keys, scan::AltI);
+    keys.alt('i');
+    keys.alt('i');
     run();
     ASSERT_TRUE(c.sauce.has_value());
     EXPECT_EQ(c.sauce->record, loaded.record);
@@ -75,9 +73,9 @@ TEST_F(CanvasKeys, AltIOnAndOffLeavesAFileWithoutARecordWithout)
 TEST_F(CanvasKeys, AltSEditsTitleAuthorAndGroup)
 {
     std::string panel_title_row;
-    alt(keys, scan::AltS);
+    keys.alt('s');
     keys.before_read = [&](int n) {
-        if (n == 2) {
+        if (n == 1) {
             panel_title_row = page_text(13, 11, 6);
         }
     };
@@ -100,12 +98,12 @@ TEST_F(CanvasKeys, AltSShowsTheRecordAndUpGoesBack)
     c.sauce->set_author("Old author");
     std::string shown_author;
     keys.before_read = [&](int n) {
-        if (n == 2) {
+        if (n == 1) {
             shown_author = page_text(21, 12, 10);
         }
     };
-    alt(keys, scan::AltS);
-    keys.enter().ext(scan::Up).type("New").enter().enter().enter();
+    keys.alt('s');
+    keys.enter().key(KeyName::up).type("New").enter().enter().enter();
     run();
     EXPECT_EQ(shown_author, "Old author");
     EXPECT_EQ(c.sauce->title(), "New title");  // typed over "Old" in overwrite mode
@@ -125,7 +123,7 @@ TEST_F(CanvasKeys, AltSKeepsTheBytesOfFieldsLeftAsTheyWere)
     put(42, 20, "Author");
     put(62, 20, "Group");
     c.sauce = nul_padded;
-    alt(keys, scan::AltS);
+    keys.alt('s');
     keys.enter().enter().enter();  // every field accepted as shown
     run();
     ASSERT_TRUE(c.sauce.has_value());
@@ -133,7 +131,7 @@ TEST_F(CanvasKeys, AltSKeepsTheBytesOfFieldsLeftAsTheyWere)
 
     SetUp();
     c.sauce = nul_padded;
-    alt(keys, scan::AltS);
+    keys.alt('s');
     keys.enter().type("B").enter().enter();  // the author edited
     run();
     ASSERT_TRUE(c.sauce.has_value());
@@ -146,9 +144,9 @@ TEST_F(CanvasKeys, AltSKeepsTheBytesOfFieldsLeftAsTheyWere)
 
 TEST_F(CanvasKeys, AltSLeftWithEscOrEmptyChangesNothing)
 {
-    alt(keys, scan::AltS);
+    keys.alt('s');
     keys.enter().enter().enter();  // nothing filled in
-    alt(keys, scan::AltS);
+    keys.alt('s');
     keys.type("x").esc();
     run();
     EXPECT_FALSE(c.sauce.has_value());
@@ -159,7 +157,7 @@ TEST_F(CanvasKeys, HelpShowsASecondPageOfCanvasKeys)
     std::vector<std::string> pages;
     std::vector<std::string> paging;  // rows 11-12 of each page: PgUp and PgDn
     keys.before_read = [&](int n) {
-        if (n == 2 || n == 3) {
+        if (n == 1 || n == 2) {
             pages.push_back(page_row(2));
             paging.push_back(page_row(11) + "|" + page_row(12));
         }
@@ -181,7 +179,7 @@ using DefaultModeKeys = EditLoop;
 TEST_F(DefaultModeKeys, CanvasKeysAreUnboundOutsideCanvasMode)
 {
     settext(0, "abc");
-    keys.ext(scan::AltI).ext(scan::AltS).type("x");
+    keys.alt('i').alt('s').type("x");
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(text(0), padded("xbc"));
     EXPECT_FALSE(bright_backgrounds());

@@ -15,8 +15,8 @@ struct Move {
 
 TEST_F(CanvasView, TheViewFollowsTheCursor)
 {
-    const auto pgup = [](CanvasLoop& t) { t.keys.ext(scan::PgUp); };
-    const auto pgdn = [](CanvasLoop& t) { t.keys.ext(scan::PgDn); };
+    const auto pgup = [](CanvasLoop& t) { t.keys.key(KeyName::pgup); };
+    const auto pgdn = [](CanvasLoop& t) { t.keys.key(KeyName::pgdn); };
     const Move moves[] = {
         {"Down to the view's last row", [](CanvasLoop& t) { t.down(21); }, 21, 0},
         {"Down past it scrolls one row", [](CanvasLoop& t) { t.down(22); }, 22, 1},
@@ -30,7 +30,7 @@ TEST_F(CanvasView, TheViewFollowsTheCursor)
         {"^C and ^R page like PgDn and PgUp", [](CanvasLoop& t) { t.keys.ctrl('c').ctrl('c').ctrl('r'); }, 22, 16},
         {"^Q C: the last canvas row", [](CanvasLoop& t) { t.quick('c'); }, 59, 38},
         {"^Q R: the first canvas row", [](CanvasLoop& t) { t.quick('C'); t.quick('r'); }, 0, 0},
-        {"Home: row 1 of the canvas", [](CanvasLoop& t) { t.quick('c'); t.keys.ext(scan::Home); }, 0, 0},
+        {"Home: row 1 of the canvas", [](CanvasLoop& t) { t.quick('c'); t.keys.key(KeyName::home); }, 0, 0},
     };
     for (const Move& m : moves) {
         SCOPED_TRACE(m.name);
@@ -140,10 +140,10 @@ TEST_F(CanvasView, ACutShortLoadIsSaidUntilTheFirstKey)
     keys.type("ab");
     down(1);
     run();
-    ASSERT_GE(notes.size(), 5u);
+    ASSERT_GE(notes.size(), 4u);
     EXPECT_EQ(notes[0], "cut at 9999 rows");
     EXPECT_EQ(notes[1], std::string(16, ' '));  // gone with the first key, a typed letter
-    EXPECT_EQ(notes[4], std::string(16, ' '));  // and not back on the next pass
+    EXPECT_EQ(notes[3], std::string(16, ' '));  // and not back on the next pass
     EXPECT_EQ(page_attr(51, 24), page_attr(1, 24));  // in the status line's colours
     EXPECT_EQ(text(0).substr(0, 2), "ab");
 }

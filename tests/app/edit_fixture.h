@@ -38,15 +38,15 @@ protected:
     // Runs the loop to the End key; returns the beeps of the script's own keys.
     int run()
     {
-        keys.ext(scan::End);
+        keys.key(KeyName::end);
         edit(screen.data(), colormap.data(), 1, 1, &xp, &yp, 80, 22);
         EXPECT_EQ(keys.keys_left(), 0u) << "the loop ended before the script did";
         return keys.beeps() - 1;  // End itself beeps once
     }
 
 public:
-    void down(int n) { for (int i = 0; i < n; ++i) keys.ext(scan::Down); }
-    void right(int n) { for (int i = 0; i < n; ++i) keys.ext(scan::Right); }
+    void down(int n) { for (int i = 0; i < n; ++i) keys.key(KeyName::down); }
+    void right(int n) { for (int i = 0; i < n; ++i) keys.key(KeyName::right); }
 
 protected:
     static std::string text(int r) { return std::string(row(screen, r)); }

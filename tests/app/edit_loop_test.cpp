@@ -24,18 +24,18 @@ TEST_P(Movement, EndsWhereExpected)
 }
 
 const Move moves[] = {
-    {"UpInRow1Beeps", [](EditLoop&, ScriptedHost& k) { k.ext(scan::Up); }, 0, 0, 1},
+    {"UpInRow1Beeps", [](EditLoop&, ScriptedHost& k) { k.key(KeyName::up); }, 0, 0, 1},
     {"CtrlEUp", [](EditLoop& t, ScriptedHost& k) { t.down(3); k.ctrl('e'); }, 0, 2, 0},
     {"CtrlXDown", [](EditLoop&, ScriptedHost& k) { k.ctrl('x').ctrl('x'); }, 0, 2, 0},
     {"DownInRow22Beeps", [](EditLoop& t, ScriptedHost&) { t.down(22); }, 0, 21, 1},
     {"EnterGoesToColumn1OfNextRow", [](EditLoop& t, ScriptedHost& k) { t.right(7); k.enter(); }, 0, 1, 0},
     {"EnterInRow22StaysWithBeep", [](EditLoop& t, ScriptedHost& k) { t.down(21); t.right(4); k.enter(); }, 0, 21, 1},
-    {"PgDnKeepsColumn", [](EditLoop& t, ScriptedHost& k) { t.right(5); k.ext(scan::PgDn); }, 5, 21, 0},
-    {"PgUpKeepsColumn", [](EditLoop& t, ScriptedHost& k) { t.down(9); t.right(5); k.ext(scan::PgUp); }, 5, 0, 0},
+    {"PgDnKeepsColumn", [](EditLoop& t, ScriptedHost& k) { t.right(5); k.key(KeyName::pgdn); }, 5, 21, 0},
+    {"PgUpKeepsColumn", [](EditLoop& t, ScriptedHost& k) { t.down(9); t.right(5); k.key(KeyName::pgup); }, 5, 0, 0},
     {"CtrlRAndCtrlC", [](EditLoop&, ScriptedHost& k) { k.ctrl('c').ctrl('r').ctrl('c'); }, 0, 21, 0},
     {"QuickTopAndBottom", [](EditLoop&, ScriptedHost& k) { k.ctrl('q').key('c').ctrl('q').key('r').ctrl('q').key('C'); }, 0, 21, 0},
-    {"HomeGoesToRow1Column1", [](EditLoop& t, ScriptedHost& k) { t.down(5); t.right(9); k.ext(scan::Home); }, 0, 0, 0},
-    {"LeftInColumn1Beeps", [](EditLoop&, ScriptedHost& k) { k.ext(scan::Left); }, 0, 0, 1},
+    {"HomeGoesToRow1Column1", [](EditLoop& t, ScriptedHost& k) { t.down(5); t.right(9); k.key(KeyName::home); }, 0, 0, 0},
+    {"LeftInColumn1Beeps", [](EditLoop&, ScriptedHost& k) { k.key(KeyName::left); }, 0, 0, 1},
     {"RightInColumn80Beeps", [](EditLoop& t, ScriptedHost&) { t.right(80); }, 79, 0, 1},
     {"EscBeeps", [](EditLoop&, ScriptedHost& k) { k.esc(); }, 0, 0, 1},
     {"TypingInColumn80ContinuesBelow", [](EditLoop& t, ScriptedHost& k) { t.right(79); k.type("Z"); }, 0, 1, 0},
@@ -101,7 +101,7 @@ TEST_F(EditLoop, StatusLineFollowsTheCursor)
     down(2);
     right(3);
     keys.before_read = [&](int n) {
-        if (n == 10)  // the Down, Down, Right, Right, Right keys are 10 codes
+        if (n == 5)  // after the Down, Down, Right, Right, Right keys
             after = page_text(1, 24, 16);
     };
     run();
@@ -114,12 +114,12 @@ TEST_F(EditLoop, ModeTagShowsPendingCornersBoxFirst)
     keys.fkey(3).esc().fkey(7).esc();
     keys.before_read = [&](int) { tags.push_back(page_text(24, 24, 5)); };
     EXPECT_EQ(run(), 2);  // the two Esc presses
-    // Reads: F3 (2 codes), Esc, F7 (2 codes), Esc, End (2 codes).
-    ASSERT_GE(tags.size(), 7u);
+    // Reads: F3, Esc, F7, Esc, End.
+    ASSERT_GE(tags.size(), 5u);
     EXPECT_EQ(tags[0], "     ");
-    EXPECT_EQ(tags[2], "<col>");  // Esc leaves the mark in place
-    EXPECT_EQ(tags[3], "<col>");
-    EXPECT_EQ(tags[5], "<box>");  // box before paint
+    EXPECT_EQ(tags[1], "<col>");  // Esc leaves the mark in place
+    EXPECT_EQ(tags[2], "<col>");
+    EXPECT_EQ(tags[3], "<box>");  // box before paint
 }
 
 // Typing and deleting through fixed colours: tests/app/loop/typing.loop.
@@ -129,7 +129,7 @@ TEST_F(EditLoop, InsertModeCarriesAcrossRowsAndStartsOff)
     insert = 1;  // the loop always starts in overwrite mode
     settext(0, "abc");
     settext(1, "xyz");
-    keys.type("1").ext(scan::Ins).ext(scan::Down).type("2");
+    keys.type("1").key(KeyName::ins).key(KeyName::down).type("2");
     run();
     EXPECT_EQ(text(0).substr(0, 3), "1bc");
     EXPECT_EQ(text(1).substr(0, 5), "x2yz ");
@@ -154,7 +154,7 @@ TEST_F(EditLoop, ColumnDisplayIsLiveWhileEditing)
     std::string col;
     right(4);
     keys.before_read = [&](int n) {
-        if (n == 8)
+        if (n == 4)  // after the four Rights
             col = page_text(14, 24, 3);
     };
     run();

@@ -68,14 +68,14 @@ private:
 
 void script(ScriptedHost& k)
 {
-    auto repeat = [&](int scan_code, int n) {
+    auto repeat = [&](KeyName key, int n) {
         for (int i = 0; i < n; ++i)
-            k.ext(scan_code);
+            k.key(key);
     };
     // Typing, insert mode, word and tab moves, deletions.
     k.type("Session");
-    k.ext(scan::Ins).type("[ins]").ext(scan::Ins);
-    k.ctrl('a').ctrl('f').key(9).ext(scan::Del).key(8).ctrl('t');
+    k.key(KeyName::ins).type("[ins]").key(KeyName::ins);
+    k.ctrl('a').ctrl('f').key(9).key(KeyName::del).key(8).ctrl('t');
     k.ctrl('q').key('d').ctrl('q').key('s');
     // Panels: help, special character, colour, box set.
     k.fkey(1).key('x');
@@ -83,34 +83,34 @@ void script(ScriptedHost& k)
     k.fkey(5).type("4E");
     k.fkey(6).key('b');
     // Tools: paint, make box, unmake box, lines, deposit, undo.
-    repeat(scan::Down, 3);
+    repeat(KeyName::down, 3);
     k.fkey(3);
-    repeat(scan::Right, 6);
-    repeat(scan::Down, 2);
+    repeat(KeyName::right, 6);
+    repeat(KeyName::down, 2);
     k.fkey(3);
     k.fkey(7);
-    repeat(scan::Right, 10);
-    repeat(scan::Down, 4);
+    repeat(KeyName::right, 10);
+    repeat(KeyName::down, 4);
     k.fkey(7);
     k.fkey(4);
     k.ctrl('b');
-    repeat(scan::Right, 8);
-    repeat(scan::Down, 3);
+    repeat(KeyName::right, 8);
+    repeat(KeyName::down, 3);
     k.ctrl('b');
     k.fkey(8);
-    repeat(scan::Right, 8);
-    repeat(scan::Down, 3);
+    repeat(KeyName::right, 8);
+    repeat(KeyName::down, 3);
     k.fkey(8);
-    repeat(scan::Down, 8);
+    repeat(KeyName::down, 8);
     k.fkey(9).fkey(10);
     k.ctrl('l').ctrl('l').ctrl('l');
     // Row commands: colour synch, split, delete, zap, undo; the row moves.
     k.ctrl('k').ctrl('n').ctrl('y').ctrl('k').ctrl('n').ctrl('y');
     k.ctrl('z').fkey(4);
-    k.ext(scan::PgUp).ext(scan::PgDn).ext(scan::Home).ext(scan::Up).ctrl('r').ctrl('c');
+    k.key(KeyName::pgup).key(KeyName::pgdn).key(KeyName::home).key(KeyName::up).ctrl('r').ctrl('c');
     k.esc();
     // Leave; the first name cannot be created, the second is saved.
-    k.ext(scan::End);
+    k.key(KeyName::end);
     k.type("no/x.ans").enter();
     k.key(' ');
     k.type("saved.ans").enter();

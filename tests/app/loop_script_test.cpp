@@ -16,7 +16,9 @@
 // N may be a range such as 1..22, COLS a column or a range of columns (from
 // 1). TEXT is UTF-8 in code page 437 glyphs ("┌─┐"), with \" \\ and \xHH.
 // Keys: "TEXT" (each character typed), ^A to ^Z, Up Down Left Right Home
-// PgUp PgDn Ins Del Enter Esc Tab Backspace F1 to F10; KEY*N presses it N times.
+// PgUp PgDn Ins Del Enter Esc Tab Backspace F1 to F12, each with Shift-,
+// Ctrl- or Alt- before it to hold those, and Alt- with one character (Alt-i);
+// KEY*N presses it N times.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -110,38 +112,56 @@ Range range_of(const std::string& word)
     return {std::stoi(word.substr(0, dots)), std::stoi(word.substr(dots + 2))};
 }
 
-// The codes one key word sends: an extended key is 0 then its scan code.
-std::vector<int> codes_of(const std::string& key)
+// The keys one key word stands for. Shift-, Ctrl- and Alt- before a named
+// key hold those; Alt- before one character is Alt with it (Alt-i).
+std::vector<Key> keys_of(const std::string& key)
 {
-    static const std::map<std::string, int> scans = {
-        {"Up", scan::Up},     {"Down", scan::Down}, {"Left", scan::Left}, {"Right", scan::Right},
-        {"Home", scan::Home}, {"PgUp", scan::PgUp}, {"PgDn", scan::PgDn}, {"Ins", scan::Ins},
-        {"Del", scan::Del},   {"End", scan::End},
+    static const std::map<std::string, KeyName> names = {
+        {"Up", KeyName::up},     {"Down", KeyName::down}, {"Left", KeyName::left}, {"Right", KeyName::right},
+        {"Home", KeyName::home}, {"PgUp", KeyName::pgup}, {"PgDn", KeyName::pgdn}, {"Ins", KeyName::ins},
+        {"Del", KeyName::del},   {"End", KeyName::end},
     };
-    static const std::map<std::string, int> codes = {{"Enter", 13}, {"Esc", 27}, {"Tab", 9}, {"Backspace", 8}};
+    static const std::map<std::string, int> codes = {{"Enter", keycode::enter}, {"Esc", keycode::esc},
+                                                     {"Tab", keycode::tab}, {"Backspace", keycode::backspace}};
+    static const std::pair<const char*, std::uint8_t> modifiers[] = {
+        {"Shift-", mod::shift}, {"Ctrl-", mod::ctrl}, {"Alt-", mod::alt}};
     if (key.front() == '"') {
-        std::vector<int> typed;
+        std::vector<Key> typed;
         for (const char ch : text_of(key))
-            typed.push_back(static_cast<unsigned char>(ch));
+            typed.push_back(Key::character(static_cast<unsigned char>(ch)));
         return typed;
     }
-    if (key.size() == 2 && key[0] == '^' && key[1] >= 'A' && key[1] <= 'Z')
-        return {key[1] - '@'};
-    if (scans.count(key))
-        return {0, scans.at(key)};
-    if (codes.count(key))
-        return {codes.at(key)};
-    if (key.size() >= 2 && key.size() <= 3 && key[0] == 'F') {
-        const int n = std::stoi(key.substr(1));
-        if (n >= 1 && n <= 10)
-            return {0, scan::fkey(n)};
+    std::uint8_t mods = 0;
+    std::string rest = key;
+    for (bool more = true; more;) {
+        more = false;
+        for (const auto& [prefix, m] : modifiers) {
+            if (rest.size() > std::string(prefix).size() && rest.starts_with(prefix)) {
+                mods |= m;
+                rest = rest.substr(std::string(prefix).size());
+                more = true;
+            }
+        }
+    }
+    if (mods == mod::alt && rest.size() == 1)
+        return {Key::character(static_cast<unsigned char>(rest[0]), mods)};
+    if (rest.size() == 2 && rest[0] == '^' && rest[1] >= 'A' && rest[1] <= 'Z')
+        return {Key::character(static_cast<unsigned char>(ctrl(rest[1])), mods)};
+    if (names.count(rest))
+        return {Key::named(names.at(rest), mods)};
+    if (codes.count(rest))
+        return {Key::character(static_cast<unsigned char>(codes.at(rest)), mods)};
+    if (rest.size() >= 2 && rest.size() <= 3 && rest[0] == 'F') {
+        const int n = std::stoi(rest.substr(1));
+        if (n >= 1 && n <= 12)
+            return {Key::named(fkey_name(n), mods)};
     }
     throw std::invalid_argument("not a key: " + key);
 }
 
 void add_keys(LoopCase& c, const std::vector<std::string>& w)
 {
-    std::vector<int> all;
+    std::vector<Key> all;
     for (size_t i = 1; i < w.size(); ++i) {
         std::string key = w[i];
         int times = 1;
@@ -150,13 +170,13 @@ void add_keys(LoopCase& c, const std::vector<std::string>& w)
             times = std::stoi(key.substr(star + 1));
             key = key.substr(0, star);
         }
-        const std::vector<int> codes = codes_of(key);
+        const std::vector<Key> keys = keys_of(key);
         for (int t = 0; t < times; ++t)
-            all.insert(all.end(), codes.begin(), codes.end());
+            all.insert(all.end(), keys.begin(), keys.end());
     }
     c.setup.push_back([all](EditLoop&, ScriptedHost& k) {
-        for (const int code : all)
-            k.key(code);
+        for (const Key& key : all)
+            k.key(key);
     });
 }
 

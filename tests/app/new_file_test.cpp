@@ -149,7 +149,7 @@ TEST_F(NewFile, BothModesSayNewFileForWhatCannotBeOpened)
             };
             // Leave at once and take the offered name; where something else
             // is at it, say no and leave with a blank name.
-            keys.ext(scan::End).enter();
+            keys.key(KeyName::end).enter();
             if (exists && !k.opens)
                 keys.key('n').ctrl('y');
 

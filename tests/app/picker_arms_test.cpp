@@ -19,7 +19,7 @@ TEST_F(EditLoop, ColourPickerSetsTheWorkingColoursFromTheNextPass)
     keys.fkey(5).type("4E");
     keys.before_read = [&](int) { status.push_back(page_attr(1, 24)); };
     run();
-    ASSERT_GE(status.size(), 5u);
+    ASSERT_GE(status.size(), 4u);  // F5, 4, E, End
     EXPECT_EQ(status[0], 0x1F);
     EXPECT_EQ(status.back(), 0x4E);  // yellow on red
 }
@@ -74,16 +74,16 @@ TEST_F(EditLoop, PanelsLeaveTheScreenAsItWas)
         pages.emplace_back(reinterpret_cast<const char*>(videopage().data()), page_bytes);
     };
     run();
-    // Reads: F1 (0,1) key (2) F6 (3,4) z (5) F2 (6,7) Enter (8) F5 (9,10) Esc (11) End (12).
-    ASSERT_EQ(pages.size(), 14u);
-    for (const size_t after : {3u, 6u, 9u})
+    // Reads: F1 (0) key (1) F6 (2) z (3) F2 (4) Enter (5) F5 (6) Esc (7) End (8).
+    ASSERT_EQ(pages.size(), 9u);
+    for (const size_t after : {2u, 4u, 6u})
         EXPECT_EQ(first_difference(pages[after], pages[0]), -1) << "after read " << after;
     // Esc in the colour picker chose its default 07, so only the status line's
     // colours may differ after it.
     const int row24 = cell_offset(1, 24);
-    EXPECT_EQ(first_difference(pages[12].substr(0, row24), pages[0].substr(0, row24)), -1);
-    EXPECT_EQ(first_difference(pages[12].substr(row24 + 160), pages[0].substr(row24 + 160)), -1);
-    EXPECT_EQ(static_cast<unsigned char>(pages[12][row24 + 1]), 0x07);
+    EXPECT_EQ(first_difference(pages[8].substr(0, row24), pages[0].substr(0, row24)), -1);
+    EXPECT_EQ(first_difference(pages[8].substr(row24 + 160), pages[0].substr(row24 + 160)), -1);
+    EXPECT_EQ(static_cast<unsigned char>(pages[8][row24 + 1]), 0x07);
 }
 
 }  // namespace

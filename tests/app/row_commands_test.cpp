@@ -136,7 +136,7 @@ TEST_F(RowCommands, SplitWithSynchOnMovesTheColoursBelow)
 
 struct ZapCase {
     const char* name;
-    std::vector<int> answer;
+    std::vector<ScriptKey> answer;
     bool synch;
     bool zaps;
 };
@@ -151,7 +151,7 @@ TEST_P(Zap, BlanksOnlyOnYes)
     down(5);
     right(3);
     keys.ctrl('z');
-    for (const int k : p.answer)
+    for (const ScriptKey& k : p.answer)
         keys.key(k);
     run();
     for (int r = 0; r < 22; ++r) {
@@ -169,7 +169,9 @@ const ZapCase zaps[] = {
     {"YWithSynch", {'Y'}, true, true},
     {"N", {'N'}, false, false},
     {"Esc", {27}, true, false},
-    {"FunctionKeyReadWhole", {0, scan::fkey(1)}, false, false},
+    {"FunctionKeyReadWhole", {fkey_name(1)}, false, false},
+    {"AltYIsNoY", {Key::character('Y', mod::alt)}, false, false},
+    {"ShiftF1", {Key::named(KeyName::f1, mod::shift)}, false, false},
 };
 INSTANTIATE_TEST_SUITE_P(RowCommands, Zap, ::testing::ValuesIn(zaps),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -202,7 +204,7 @@ TEST_F(RowCommands, SynchToggleShowsOnStatusLine)
     keys.ctrl('k').ctrl('k');
     keys.before_read = [&](int) { shown.push_back(page_text(68, 24, 11)); };
     run();
-    ASSERT_EQ(shown.size(), 4u);
+    ASSERT_EQ(shown.size(), 3u);  // ^K, ^K, End
     EXPECT_EQ(shown[1], "<synch ON >");
     EXPECT_EQ(shown[2], "<synch OFF>");
 }
@@ -233,7 +235,7 @@ TEST_F(RowCommands, UndoRightAfterUndoPutsBackWhatItTook)
         {"F4 F4", [](auto& k) { k.fkey(4).fkey(4); }, typed},
         {"F4 F4 F4", [](auto& k) { k.fkey(4).fkey(4).fkey(4); }, fullrow(0)},
         {"F4 F4 F4 F4", [](auto& k) { k.fkey(4).fkey(4).fkey(4).fkey(4); }, typed},
-        {"F4, moves, F4", [](auto& k) { k.fkey(4).ext(scan::Down).ext(scan::Right).ext(scan::Up).fkey(4); }, typed},
+        {"F4, moves, F4", [](auto& k) { k.fkey(4).key(KeyName::down).key(KeyName::right).key(KeyName::up).fkey(4); }, typed},
         {"F4, typing, F4", [](auto& k) { k.fkey(4).type("q").fkey(4); }, fullrow(0)},
         {"F4, typing, F4 F4", [](auto& k) { k.fkey(4).type("q").fkey(4).fkey(4); }, typed_q},
     };
@@ -279,7 +281,7 @@ TEST_F(RowCommands, ASnapshotBetweenTwoUndosEndsTheSwap)
 // along with the colours, the screen exactly as it was before the paint.
 TEST_F(RowCommands, UndoAfterPaintRestoresTheScreenFromJustBeforeIt)
 {
-    keys.type("hello").ext(scan::Home).fkey(3);
+    keys.type("hello").key(KeyName::home).fkey(3);
     right(2);
     down(1);
     keys.fkey(3);

@@ -66,7 +66,7 @@ TEST_F(Startup, BannerAndPromptThenABlankWorkspace)
             colour = page_attr(29, 1);
         }
     };
-    keys.enter().ext(scan::End).enter();  // no name; End; a blank output name
+    keys.enter().key(KeyName::end).enter();  // no name; End; a blank output name
     EXPECT_EQ(start({}), 0);
     EXPECT_EQ(row1, std::string(28, ' ') + "Tapestrium" + std::string(42, ' '));
     EXPECT_EQ(row3.substr(0, 26), "Input file (CR for none)? ");
@@ -89,7 +89,7 @@ TEST_F(Startup, FunctionKeyBarInBlueOnGrey)
             colour = page_attr(9, 25);
         }
     };
-    keys.enter().ext(scan::End).enter();
+    keys.enter().key(KeyName::end).enter();
     start({});
     EXPECT_EQ(row25.substr(0, 78),
               "1Help   2Symbol 3Color  4 UNDO  5SelCol 6SelBox 7MkBox  8UnBox  9HzLin  0VrLin");
@@ -98,7 +98,7 @@ TEST_F(Startup, FunctionKeyBarInBlueOnGrey)
 
 TEST_F(Startup, MissingFileSaysNewFileAndSavesUnderItsName)
 {
-    keys.type("Hi").ext(scan::End).enter();  // accept the offered name "pic"
+    keys.type("Hi").key(KeyName::end).enter();  // accept the offered name "pic"
     EXPECT_EQ(start({"pic"}), 0);
     EXPECT_EQ(infname, "pic.ans");
     EXPECT_NE(std::find(keys.sleeps.begin(), keys.sleeps.end(), 500), keys.sleeps.end());
@@ -110,7 +110,7 @@ TEST_F(Startup, MissingFileSaysNewFileAndSavesUnderItsName)
 TEST_F(Startup, TypedNameLongerThan80IsTakenWhole)
 {
     const std::string name(120, 'n');
-    keys.type(name).enter().ext(scan::End).enter();
+    keys.type(name).enter().key(KeyName::end).enter();
     start({});
     EXPECT_EQ(infname, name + ".ans");
 }
@@ -122,7 +122,7 @@ TEST_F(Startup, LoadedFileComesBackByteForByte)
         std::ofstream out(dir / "art.ans", std::ios::binary);
         out << art;
     }
-    keys.ext(scan::End).type("out").enter();  // type over the offered name "art"
+    keys.key(KeyName::end).type("out").enter();  // type over the offered name "art"
     EXPECT_EQ(start({"art.ans"}), 0);
     std::ifstream in(dir / "out.ans", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

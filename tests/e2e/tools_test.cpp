@@ -111,7 +111,7 @@ TEST_F(Tools, HelpPanelThenAKeyBringsBackTheExactScreen)
     EXPECT_TRUE(s.shows(2, 5, "\u2551    Cursor Movement:"));
     EXPECT_EQ(s.fg(24, 5), 1);
     EXPECT_EQ(s.bg(24, 5), 7);
-    s.key(VTERM_KEY_DOWN);  // a key of two codes is read whole: the cursor stays
+    s.key(VTERM_KEY_DOWN);  // a cursor key only closes the panel: the cursor stays
     s.wait_for([&] { return !s.shows(24, 5, "Press any key"); }, "the help panel closing");
     wait_cursor_at(s, 1, 10);
     EXPECT_EQ(screen_image(s, Session::kRows, true), before);

@@ -61,7 +61,7 @@ TEST_F(BoxPicker, AnyOtherKeyKeepsTheCurrentSet)
         [](auto& h) { h.key('1'); },   [](auto& h) { h.key(' '); },   [](auto& h) { h.esc(); },
         [](auto& h) { h.enter(); },    [](auto& h) { h.key(0xE1); },  [](auto& h) { h.fkey(6); },
         // Scan codes that read as the letters 'H' and 'G' still choose nothing.
-        [](auto& h) { h.ext(scan::Up); }, [](auto& h) { h.ext(scan::Home); },
+        [](auto& h) { h.key(KeyName::up); }, [](auto& h) { h.key(KeyName::home); },
     };
     for (const BOXCHARS* current : {&sindub, &half2}) {
         for (size_t i = 0; i < std::size(others); ++i)

@@ -85,7 +85,7 @@ TEST_F(Panels, SpecialCharacterEntries)
         {"5 then Enter, insert", [](auto& h) { h.type("5").enter(); }, 1, 0x50},
         {"5 then Esc", [](auto& h) { h.type("5").esc(); }, 0, 0x50},
         {"5 then F2", [](auto& h) { h.type("5").fkey(2); }, 0, 0x50},
-        {"Right then 7", [](auto& h) { h.ext(scan::Right).type("7"); }, 0, 0x07},
+        {"Right then 7", [](auto& h) { h.key(KeyName::right).type("7"); }, 0, 0x07},
         {"^Y", [](auto& h) { h.ctrl('y'); }, 0, 0},
         {"blank then 5", [](auto& h) { h.type(" 5"); }, 0, 0x05},
         {"no hex digit", [](auto& h) { h.type("g1"); }, 0, 0},
@@ -194,7 +194,7 @@ TEST_F(Panels, HelpCoversTheWholeScreenUntilAKey)
 
 TEST_F(Panels, HelpReadsAnExtendedKeyWhole)
 {
-    for (const Keys& keys : {Keys([](auto& h) { h.fkey(1); }), Keys([](auto& h) { h.ext(scan::Down); }),
+    for (const Keys& keys : {Keys([](auto& h) { h.fkey(1); }), Keys([](auto& h) { h.key(KeyName::down); }),
                              Keys([](auto& h) { h.esc(); })})
         run([] { do_help(); return 0; }, keys, "help");
 }
@@ -202,8 +202,8 @@ TEST_F(Panels, HelpReadsAnExtendedKeyWhole)
 TEST_F(Panels, ExtendedKeysEndTheEntryWithNothingLeftOver)
 {
     EXPECT_EQ(run(get_specchar, [](auto& h) { h.fkey(10); }, "F10 in the code field"), 0);
-    EXPECT_EQ(run(get_color, [](auto& h) { h.ext(scan::Home); }, "Home in the colour field"), 0x07);
-    EXPECT_EQ(run(get_color, [](auto& h) { h.ext(scan::Unbound).type("2"); h.enter(); }, "unbound key then 2"), 0x27);
+    EXPECT_EQ(run(get_color, [](auto& h) { h.key(KeyName::home); }, "Home in the colour field"), 0x07);
+    EXPECT_EQ(run(get_color, [](auto& h) { h.key(Key::unknown()).type("2"); h.enter(); }, "unbound key then 2"), 0x27);
 }
 
 }  // namespace

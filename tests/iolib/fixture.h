@@ -12,12 +12,13 @@
 #include "iolib/pagebuf.h"
 #include "iolib/settings.h"
 #include "tests/support/page.h"
+#include "tests/support/key_print.h"
 #include "tests/support/scripted_host.h"
 
 namespace tap::test {
 
-// A key script written as raw codes: an extended key is 0 then its scan code.
-using Keys = std::vector<int>;
+// A key script: typed characters' codes and named keys.
+using Keys = std::vector<ScriptKey>;
 
 struct FieldRun {
     int code;
@@ -37,7 +38,7 @@ protected:
 
     void script(const Keys& codes)
     {
-        for (const int k : codes)
+        for (const ScriptKey& k : codes)
             keys.key(k);
     }
 

@@ -19,16 +19,20 @@ struct KeyCase {
 TEST_F(IolibTest, CanvasKeysEndTheFieldOnlyWhenSet)
 {
     const KeyCase cases[] = {
-        {"Alt-I", {0, scan::AltI}, alt_i, -1},
-        {"Alt-S", {0, scan::AltS}, alt_s, -1},
-        {"Alt-W", {0, scan::AltW}, alt_w, -1},
+        {"Alt-I", {Key::character('i', mod::alt)}, alt_i, -1},
+        {"Alt-S", {Key::character('s', mod::alt)}, alt_s, -1},
+        {"Alt-W", {Key::character('w', mod::alt)}, alt_w, -1},
         {"^Q R", {17, 'R'}, first_row, top},
         {"^Q r", {17, 'r'}, first_row, top},
         {"^Q ^L", {17, 12}, first_row, top},
         {"^Q C", {17, 'C'}, last_row, bottom},
         {"^Q ^C", {17, 3}, last_row, bottom},
         {"^R stays PgUp's code", {18}, top, top},
-        {"PgDn stays its code", {0, scan::PgDn}, bottom, bottom},
+        {"PgDn stays its code", {KeyName::pgdn}, bottom, bottom},
+        {"Alt-J is no command", {Key::character('j', mod::alt)}, -1, -1},
+        {"Alt-Ctrl-I is no Alt-I", {Key::character('i', mod::alt | mod::ctrl)}, -1, -1},
+        {"Alt-Tab is no Alt-I", {Key::character(keycode::tab, mod::alt)}, -1, -1},
+        {"Shift-F4", {Key::named(KeyName::f4, mod::shift)}, -1, -1},
     };
     for (const KeyCase& k : cases) {
         for (const int on : {1, 0}) {

@@ -64,13 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"BackspaceInInsertModeDeletesNothing", "abcde", 5, 3, {8}, "abcde", 2, 1},
         EditCase{"BackspaceAtColumn0DoesNothing", "abcde", 5, 0, {8}, "abcde", 0},
         EditCase{"CtrlJMovesRight", "abcde", 5, 1, {10}, "abcde", 2},
-        EditCase{"RightMoves", "abcde", 5, 1, {0, scan::Right}, "abcde", 2},
-        EditCase{"LeftMoves", "abcde", 5, 3, {0, scan::Left}, "abcde", 2},
+        EditCase{"RightMoves", "abcde", 5, 1, {KeyName::right}, "abcde", 2},
+        EditCase{"LeftMoves", "abcde", 5, 3, {KeyName::left}, "abcde", 2},
         EditCase{"LeftThenRightTwice", "abcde", 5, 3, {ctl('S'), ctl('D'), ctl('D')}, "abcde", 4},
-        EditCase{"DelClosesUp", "abcde", 5, 1, {0, scan::Del}, "acde ", 1},
+        EditCase{"DelClosesUp", "abcde", 5, 1, {KeyName::del}, "acde ", 1},
         EditCase{"CtrlGClosesUp", "abcde", 5, 1, {ctl('G')}, "acde ", 1},
         EditCase{"DelAtLastColumn", "abcde", 5, 4, {7}, "abcd ", 4},
-        EditCase{"InsKeyTogglesToInsert", "abcde", 5, 1, {0, scan::Ins, 'X'}, "aXbcd", 2},
+        EditCase{"InsKeyTogglesToInsert", "abcde", 5, 1, {KeyName::ins, 'X'}, "aXbcd", 2},
         EditCase{"CtrlVTogglesToOverwrite", "abcde", 5, 1, {ctl('V'), 'X'}, "aXcde", 2, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -133,15 +133,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(IolibTest, CtrlQWithAnUnknownKeyRingsTheBellOnly)
 {
-    // An extended key as the second key is read whole: its scan code is not typed.
-    for (const Keys& second : {Keys{'X'}, Keys{'x'}, Keys{ctl('S')}, Keys{ctl('R')}, Keys{0, scan::Up}}) {
+    // An extended key is no second key: nothing of it is typed.
+    for (const Keys& second : {Keys{'X'}, Keys{'x'}, Keys{ctl('S')}, Keys{ctl('R')}, Keys{KeyName::up}}) {
         ScriptedHost host;
         host.ctrl('Q');
-        for (const int k : second)
+        for (const ScriptKey& k : second)
             host.key(k);
         host.enter();
         const FieldRun r = run_field("abcde", 2, 5);
-        EXPECT_EQ(host.bells, 1) << "second key " << second[0];
+        EXPECT_EQ(host.bells, 1) << "second key " << describe(second[0].key);
         EXPECT_EQ(r.code, retcode::unchanged);
         EXPECT_EQ(r.col, 2);
         EXPECT_EQ(r.text, "abcde");
@@ -152,24 +152,31 @@ TEST_F(IolibTest, UnboundExtendedKeysChangeNothing)
 {
     colx = 14;
     coly = 24;
-    for (const int scan_code : Keys{0x4C /* keypad 5 */, 0x85 /* F11 */, 0x10 /* Alt-Q */, scan::Unbound, 0x00}) {
-        // The page and cursor as each key is read: the unbound key's first
-        // byte, its scan code, then Enter.
+    const Key unbound[] = {
+        Key::named(KeyName::keypad5),           Key::named(KeyName::f11),
+        Key::named(KeyName::f12),               Key::character('q', mod::alt),
+        Key::named(KeyName::up, mod::shift),    Key::named(KeyName::del, mod::ctrl),
+        Key::named(KeyName::f4, mod::shift),    Key::character(' ', mod::ctrl),
+        Key::character(keycode::tab, mod::shift), Key::mouse_event({MouseButton::left, MouseAction::press, false, 3, 1}),
+        Key::unknown(),
+    };
+    for (const Key& key : unbound) {
+        // The page and cursor as each key is read: the unbound key, then Enter.
         std::vector<vscreen> pages;
         std::vector<int> cursor;
         keys.before_read = [&](int) {
             pages.push_back(videopage());
             cursor.push_back(con::wherex());
         };
-        keys.ext(scan_code).enter();
+        keys.key(key).enter();
         const FieldRun r = run_field("abcde", 3, 5);
         keys.before_read = nullptr;
-        EXPECT_EQ(r.code, retcode::unchanged) << "scan code " << scan_code;
+        EXPECT_EQ(r.code, retcode::unchanged) << describe(key);
         EXPECT_EQ(r.col, 3);
         EXPECT_EQ(r.text, "abcde");
-        ASSERT_EQ(pages.size(), 3u);
-        EXPECT_TRUE(pages[0] == pages[2]) << "the page changed";
-        EXPECT_EQ(cursor[0], cursor[2]);
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_TRUE(pages[0] == pages[1]) << "the page changed";
+        EXPECT_EQ(cursor[0], cursor[1]);
     }
 }
 
@@ -254,7 +261,7 @@ TEST_F(IolibTest, ColumnDisplayIsNotWrittenForAnEndingKey)
 {
     colx = 14;
     coly = 24;
-    keys.ext(scan::Down);
+    keys.key(KeyName::down);
     run_field("abc", 2, 5);
     EXPECT_EQ(page_text(14, 24, 3), std::string(3, '\0'));
 }
@@ -276,11 +283,11 @@ TEST_F(IolibTest, InsToggleShowsIndicatorAndCarriesIntoNextCall)
     inserty = 24;
     std::vector<std::string> shown;
     keys.before_read = [&](int) { shown.push_back(page_text(30, 24, 11)); };
-    keys.ext(scan::Ins).esc();
+    keys.key(KeyName::ins).esc();
     run_field("abcde", 0, 5);
     EXPECT_EQ(insert, 1);
-    // Read as Ins's two bytes arrive, then Esc.
-    EXPECT_EQ(shown, (std::vector<std::string>{" OVERWRITE ", " OVERWRITE ", " INSERT    "}));
+    // Read as Ins arrives, then Esc.
+    EXPECT_EQ(shown, (std::vector<std::string>{" OVERWRITE ", " INSERT    "}));
 
     shown.clear();
     keys.type("X").ctrl('V').esc();

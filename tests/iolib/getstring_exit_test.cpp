@@ -37,42 +37,42 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ExitCase{"EnterUnchanged", 2, {13}, unchanged, 2},
         ExitCase{"Esc", 2, {27}, esc, 2},
-        ExitCase{"Up", 2, {0, scan::Up}, up, 2},
+        ExitCase{"Up", 2, {KeyName::up}, up, 2},
         ExitCase{"CtrlE", 2, {ctl('E')}, up, 2},
-        ExitCase{"LeftAtColumn0", 0, {0, scan::Left}, left_edge, 0},
+        ExitCase{"LeftAtColumn0", 0, {KeyName::left}, left_edge, 0},
         ExitCase{"CtrlSAtColumn0", 0, {ctl('S')}, left_edge, 0},
-        ExitCase{"LeftThenLeftAtColumn0", 1, {0, scan::Left, 0, scan::Left}, left_edge, 0},
-        ExitCase{"RightAtLastColumn", 4, {0, scan::Right}, right_edge, 4},
+        ExitCase{"LeftThenLeftAtColumn0", 1, {KeyName::left, KeyName::left}, left_edge, 0},
+        ExitCase{"RightAtLastColumn", 4, {KeyName::right}, right_edge, 4},
         ExitCase{"CtrlDAtLastColumn", 4, {ctl('D')}, right_edge, 4},
         ExitCase{"RightThenRightAtLastColumn", 3, {ctl('D'), ctl('D')}, right_edge, 4},
-        ExitCase{"Down", 2, {0, scan::Down}, down, 2},
+        ExitCase{"Down", 2, {KeyName::down}, down, 2},
         ExitCase{"CtrlX", 2, {ctl('X')}, down, 2},
         ExitCase{"CtrlW", 2, {ctl('W')}, ctrl_w, 2},
-        ExitCase{"End", 2, {0, scan::End}, end, 2},
-        ExitCase{"PgUp", 2, {0, scan::PgUp}, top, 2},
+        ExitCase{"End", 2, {KeyName::end}, end, 2},
+        ExitCase{"PgUp", 2, {KeyName::pgup}, top, 2},
         ExitCase{"CtrlR", 2, {ctl('R')}, top, 2},
         ExitCase{"CtrlQ_R", 2, {ctl('Q'), 'R'}, top, 2},
         ExitCase{"CtrlQ_r", 2, {ctl('Q'), 'r'}, top, 2},
         ExitCase{"CtrlQ_CtrlL", 2, {ctl('Q'), ctl('L')}, top, 2},
-        ExitCase{"PgDn", 2, {0, scan::PgDn}, bottom, 2},
+        ExitCase{"PgDn", 2, {KeyName::pgdn}, bottom, 2},
         ExitCase{"CtrlC", 2, {ctl('C')}, bottom, 2},
         ExitCase{"CtrlQ_C", 2, {ctl('Q'), 'C'}, bottom, 2},
         ExitCase{"CtrlQ_c", 2, {ctl('Q'), 'c'}, bottom, 2},
         ExitCase{"CtrlQ_CtrlC", 2, {ctl('Q'), ctl('C')}, bottom, 2},
-        ExitCase{"F1", 2, {0, scan::fkey(1)}, f1, 2},
-        ExitCase{"F2", 2, {0, scan::fkey(2)}, f2, 2},
-        ExitCase{"F3", 2, {0, scan::fkey(3)}, f3, 2},
-        ExitCase{"F4", 2, {0, scan::fkey(4)}, f4, 2},
-        ExitCase{"F5", 2, {0, scan::fkey(5)}, f5, 2},
-        ExitCase{"F6", 2, {0, scan::fkey(6)}, f6, 2},
-        ExitCase{"F7", 2, {0, scan::fkey(7)}, f7, 2},
-        ExitCase{"F8", 2, {0, scan::fkey(8)}, f8, 2},
-        ExitCase{"F9", 2, {0, scan::fkey(9)}, f9, 2},
-        ExitCase{"F10", 2, {0, scan::fkey(10)}, f10, 2},
+        ExitCase{"F1", 2, {fkey_name(1)}, f1, 2},
+        ExitCase{"F2", 2, {fkey_name(2)}, f2, 2},
+        ExitCase{"F3", 2, {fkey_name(3)}, f3, 2},
+        ExitCase{"F4", 2, {fkey_name(4)}, f4, 2},
+        ExitCase{"F5", 2, {fkey_name(5)}, f5, 2},
+        ExitCase{"F6", 2, {fkey_name(6)}, f6, 2},
+        ExitCase{"F7", 2, {fkey_name(7)}, f7, 2},
+        ExitCase{"F8", 2, {fkey_name(8)}, f8, 2},
+        ExitCase{"F9", 2, {fkey_name(9)}, f9, 2},
+        ExitCase{"F10", 2, {fkey_name(10)}, f10, 2},
         ExitCase{"CtrlY", 3, {ctl('Y')}, ctrl_y, 0},
         ExitCase{"CtrlZ", 2, {ctl('Z')}, ctrl_z, 2},
         ExitCase{"CtrlN", 2, {ctl('N')}, ctrl_n, 2},
-        ExitCase{"Home", 2, {0, scan::Home}, home, 2},
+        ExitCase{"Home", 2, {KeyName::home}, home, 2},
         ExitCase{"CtrlB", 2, {ctl('B')}, ctrl_b, 2},
         ExitCase{"CtrlU", 2, {ctl('U')}, ctrl_u, 2},
         ExitCase{"CtrlL", 2, {ctl('L')}, ctrl_l, 2},
@@ -160,7 +160,7 @@ TEST_F(IolibTest, TrimblanksCutsTrailingBlanksOnEveryExit)
     const Case cases[] = {
         {"abc", {27}, "abc"},
         {"  a b   ", {13}, "  a b"},
-        {"     ", {0, scan::fkey(3)}, ""},
+        {"     ", {fkey_name(3)}, ""},
         {"abcde", {25}, ""},        // ^Y
         {"abcde", {'e'}, "abcde"},  // nothing to cut; typed at the last column
     };
@@ -176,7 +176,7 @@ TEST_F(IolibTest, ColonsMarkTheFieldWhileEditingAndGoAfterAnyExit)
 {
     colons = 1;
     // A 3-wide field at column 5 of row 3: markers at columns 4 and 8.
-    for (const Keys& ending : {Keys{13}, Keys{27}, Keys{'1', '2', '3'}, Keys{0, scan::fkey(1)}, Keys{25}}) {
+    for (const Keys& ending : {Keys{13}, Keys{27}, Keys{'1', '2', '3'}, Keys{fkey_name(1)}, Keys{25}}) {
         std::string while_editing;
         keys.before_read = [&](int) {
             if (while_editing.empty())

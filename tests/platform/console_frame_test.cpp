@@ -21,7 +21,7 @@ TEST(ConsoleFrame, EachWaitPresentsThePageCursorBorderAndBackgrounds)
         const char* wait;
         std::function<void()> run;
     } waits[] = {
-        {"getch", [] { con::getch(); }},
+        {"getkey", [] { con::getkey(); }},
         {"delay", [] { con::delay(5); }},
         {"tone", [] { con::tone(200, 250); }},
     };

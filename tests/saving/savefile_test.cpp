@@ -34,7 +34,7 @@ using test::write_file;
 // Records row 25 at every key read and lets a test act at that moment.
 class WatchingHost : public test::ScriptedHost {
 public:
-    int readkey() override
+    Key readkey() override
     {
         bottom_rows.push_back(test::page_row(25));
         if (on_key)
@@ -162,8 +162,8 @@ TEST_F(SaveFile, NamesFromThePrompt)
     } cases[] = {
         {"a name without a dot gets .ans", "pic", [](auto& k) { k.enter(); }, "pic.ans"},
         {"a typed name with a dot stays as typed", "", [](auto& k) { k.type("art.scr").enter(); }, "art.scr"},
-        {"Up takes the name as it stands", "", [](auto& k) { k.type("out").ext(scan::Up); }, "out.ans"},
-        {"End takes the name too", "pic.ans", [](auto& k) { k.ext(scan::End); }, "pic.ans"},
+        {"Up takes the name as it stands", "", [](auto& k) { k.type("out").key(KeyName::up); }, "out.ans"},
+        {"End takes the name too", "pic.ans", [](auto& k) { k.key(KeyName::end); }, "pic.ans"},
         {"F1 takes the name too", "pic.ans", [](auto& k) { k.fkey(1); }, "pic.ans"},
         {"a long default is kept whole", "verylongfilename.ans", [](auto& k) { k.enter(); }, "verylongfilename.ans"},
         {"a directory part with a dot keeps the default", "./pic.ans", [](auto& k) { k.enter(); }, "pic.ans"},
@@ -232,7 +232,7 @@ TEST_F(SaveFile, NoToLeavingUnsavedBringsTheFieldBack)
         {"^Y on the offered name, N", [](auto& k) { k.ctrl('y'); }, [](auto& k) { k.key('N'); }, "pic", 0},
         {"^Y on an edited name, n", [](auto& k) { k.type("new").ctrl('t').ctrl('y'); }, [](auto& k) { k.key('n'); },
          "new", 3},
-        {"^Y, Esc", [](auto& k) { k.ext(scan::Right).ctrl('y'); }, [](auto& k) { k.esc(); }, "pic", 1},
+        {"^Y, Esc", [](auto& k) { k.key(KeyName::right).ctrl('y'); }, [](auto& k) { k.esc(); }, "pic", 1},
         {"^Y, an extended key", [](auto& k) { k.ctrl('y'); }, [](auto& k) { k.fkey(1); }, "pic", 0},
         {"Enter on an emptied field, N", [](auto& k) { k.ctrl('t').enter(); }, [](auto& k) { k.key('N'); }, "", 0},
     };
@@ -586,7 +586,7 @@ TEST_F(SaveFile, AsksBeforeTheOfferedNameReplacesAnotherFile)
         std::function<void()> setup = [] {};
     } cases[] = {
         {"Y replaces it", "./logo.txt", [](auto& k) { k.enter().key('Y'); }, 1, other, true},
-        {"End and y replace it", "./logo.txt", [](auto& k) { k.ext(scan::End).key('y'); }, 1, other, true},
+        {"End and y replace it", "./logo.txt", [](auto& k) { k.key(KeyName::end).key('y'); }, 1, other, true},
         {"N keeps it; a blank name then saves nothing", "./logo.txt", [](auto& k) { k.enter().key('N').ctrl('y').key('Y'); }, 1,
          other, false},
         {"an extended key is no Yes; the name untouched asks again", "./logo.txt",
@@ -636,8 +636,7 @@ TEST_F(SaveFile, AsksBeforeTheOfferedNameReplacesAnotherFile)
         int replace_rows = 0;
         for (size_t i = 0; i < host.bottom_rows.size(); ++i) {
             const std::string& row = host.bottom_rows[i];
-            // An extended key is read in two, with the same row showing.
-            if (row.find("Replace it") == std::string::npos || (i > 0 && host.bottom_rows[i - 1] == row))
+            if (row.find("Replace it") == std::string::npos)
                 continue;
             ++replace_rows;
             const std::string shown = with_ans_extension(default_output_name(c.infname));

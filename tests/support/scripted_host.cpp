@@ -7,16 +7,15 @@ namespace tap::test {
 ScriptedHost::ScriptedHost() { set_host(this); }
 ScriptedHost::~ScriptedHost() { set_host(nullptr); }
 
-ScriptedHost& ScriptedHost::key(int code)
+ScriptKey::ScriptKey(int code) : key(Key::character(static_cast<unsigned char>(code)))
 {
-    script.push_back(code);
-    return *this;
+    if (code < 1 || code > 255)
+        throw std::invalid_argument("a typed character's code is 1 to 255: " + std::to_string(code));
 }
 
-ScriptedHost& ScriptedHost::ext(int scan_code)
+ScriptedHost& ScriptedHost::key(ScriptKey k)
 {
-    script.push_back(0);
-    script.push_back(scan_code);
+    script.push_back(k.key);
     return *this;
 }
 
@@ -33,14 +32,14 @@ ScriptedHost& ScriptedHost::type(std::string_view text)
     return *this;
 }
 
-int ScriptedHost::readkey()
+Key ScriptedHost::readkey()
 {
     if (before_read)
         before_read(reads);
     ++reads;
     if (script.empty())
         throw ScriptExhausted();
-    const int k = script.front();
+    const Key k = script.front();
     script.pop_front();
     return k;
 }

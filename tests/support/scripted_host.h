@@ -12,12 +12,21 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "platform/keycodes.h"
+#include "platform/key.h"
 
 namespace tap::test {
 
 struct ScriptExhausted : std::runtime_error {
     ScriptExhausted() : std::runtime_error("the key script ran out") {}
+};
+
+// One key of a script: a typed character's code (1 to 255: 'a', 13,
+// ctrl('E')), a named key without modifiers, or any key.
+struct ScriptKey {
+    ScriptKey(int code);  // NOLINT: a table of keys reads as codes and names
+    ScriptKey(KeyName name) : key(Key::named(name)) {}  // NOLINT
+    ScriptKey(const Key& k) : key(k) {}  // NOLINT
+    Key key;
 };
 
 class ScriptedHost : public Host {
@@ -27,15 +36,15 @@ public:
     ScriptedHost(const ScriptedHost&) = delete;
     ScriptedHost& operator=(const ScriptedHost&) = delete;
 
-    ScriptedHost& key(int code);                 // one code byte
-    ScriptedHost& ext(int scan_code);            // an extended key: 0, then the scan code
-    ScriptedHost& fkey(int n) { return ext(scan::fkey(n)); }
+    ScriptedHost& key(ScriptKey k);              // one key
+    ScriptedHost& fkey(int n) { return key(fkey_name(n)); }  // F1 to F12
+    ScriptedHost& alt(char c) { return key(Key::character(static_cast<unsigned char>(c), mod::alt)); }
     ScriptedHost& ctrl(char letter);             // ^A to ^Z
     ScriptedHost& type(std::string_view text);   // each byte as a key
     ScriptedHost& enter() { return key(13); }
     ScriptedHost& esc() { return key(27); }
 
-    int readkey() override;
+    Key readkey() override;
     void present(const ScreenFrame& frame) override
     {
         ++presents;
@@ -62,7 +71,7 @@ public:
     std::vector<int> sleeps;
 
 private:
-    std::deque<int> script;
+    std::deque<Key> script;
     int reads = 0;
 };
 
