@@ -181,8 +181,8 @@ const PanelText& canvas_help_panel()
         "║    Alt-I - toggle iCE colors (blink bit = bright background)        ║",
         "║    Alt-S - edit the SAUCE title, author and group                   ║",
         "║    Alt-W - write the canvas as a PNG beside its file (name.png)     ║",
-        "║    End, ^w - save the canvas, exit                                  ║",
-        "║                                                                     ║",
+        "║    End, ^w - ask for the output name, save the canvas and exit      ║",
+        "║      at the name: Esc - back to editing, ^y - leave without saving  ║",
         "╚═════════════════════════════════════════════════════════════════════╝",
         "Press any key to continue editing...",
     })};

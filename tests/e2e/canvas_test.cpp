@@ -239,6 +239,8 @@ TEST(CanvasMode, HelpPagesSayWhatTheKeysDoOnACanvas)
     EXPECT_TRUE(s.shows(24, 5, "Press any key for the canvas mode keys...")) << s.row_text(24);
     s.type(" ");
     s.wait_for_text(2, 10, "Canvas Mode:");
+    EXPECT_TRUE(s.shows(21, 10, "End, ^w - ask for the output name, save the canvas and exit")) << s.row_text(21);
+    EXPECT_TRUE(s.shows(22, 12, "at the name: Esc - back to editing, ^y - leave without saving")) << s.row_text(22);
     s.type(" ");
     s.wait_for_text(1, 1, art_row(1));
     s.key(VTERM_KEY_END);
