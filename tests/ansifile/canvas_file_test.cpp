@@ -119,6 +119,79 @@ TEST(CanvasLoad, HeightIsTheLastRowWrittenOrTheSauceHeight)
     }
 }
 
+// What ANSI art viewers draw: a NUL is a blank, TAB goes to the next tab stop
+// without drawing, ESC[2J starts a blank canvas, conceal is ignored, 256-colour
+// and RGB colours take the nearest VGA colour (backgrounds of the 16 with iCE
+// colours), and every byte of a line is drawn.
+TEST(CanvasLoad, DrawsWhatViewersDraw)
+{
+    test::ScratchDir dir;
+    const std::string ice = sauce_tail([] {
+        Sauce s = Sauce::blank();
+        s.set_ice(true);
+        return s;
+    }(), 0, 1);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int row;
+        std::string text;  // from column 1 of that row
+        int col, attr;     // an attribute to check there
+        std::string saved; // the art of the saved file (before any SAUCE tail), "" not checked
+    };
+    const Case cases[] = {
+        {"NUL is a blank, the line goes on", std::string("x\0hidden", 8), 1, "x hidden", 2, 0x07, E + "[0;37;40mx hidden\r\n"},
+        {"NULs in the colour in force", E + "[44mab" + std::string(2, '\0') + "cd", 1, "ab  cd", 3, 0x17, ""},
+        {"TAB to the next stop, written as cells", "ab\tc", 1, "ab      c", 9, 0x07, E + "[0;37;40mab      c\r\n"},
+        {"TAB does not paint", E + "[44mA\tB", 1, "A       B", 2, 0x07, ""},
+        {"a clear in the middle starts a blank canvas", E + "[44mone\r\ntwo\r\n" + E + "[2Jtop", 1, "top", 4, 0x07, ""},
+        {"drawing after a clear is in the colour in force", E + "[44mone\r\n" + E + "[2Jtop", 1, "top", 1, 0x17, ""},
+        {"conceal is ignored", E + "[1;31;44;8mA", 1, "A", 1, 0x1C, ""},
+        {"a 256-colour foreground", E + "[38;5;196mA", 1, "A", 1, 0x04, E + "[0;31;40mA\r\n"},
+        {"an RGB foreground with its intensity", E + "[38;2;250;250;90mA", 1, "A", 1, 0x0E, ""},
+        {"an RGB background of the 8", E + "[48;2;60;60;255mA", 1, "A", 1, 0x17, ""},
+        {"an RGB background of the 16 with iCE colours", E + "[48;2;60;60;255mA" + ice, 1, "A", 1, 0x97, ""},
+        {"blanks past column 80 wrap", std::string(78, 'x') + "    \r\ny", 3, "y", 1, 0x07, ""},
+    };
+    for (const auto& c : cases) {
+        test::write_file("v.ans", c.bytes);
+        Canvas canvas = load_canvas("v.ans");
+        ASSERT_GE(canvas.rows, c.row) << c.name;
+        EXPECT_EQ(text_of(canvas, c.row), padded(c.text)) << c.name;
+        EXPECT_EQ(attr_of(canvas, c.row, c.col), c.attr) << c.name;
+        if (!c.saved.empty()) {
+            EXPECT_EQ(canvas_image(canvas), c.saved) << c.name;
+        }
+    }
+
+    // How many different colours were mapped, for the status line.
+    test::write_file("m.ans", E + "[38;5;196mA" + E + "[38;2;1;2;3mB" + E + "[48;2;255;0;0mC" + E + "[31mD");
+    LoadedFile source;
+    load_canvas("m.ans", source);
+    EXPECT_EQ(source.mapped_colours, 2);
+}
+
+// Saving what a save wrote and was loaded again gives the same bytes: a
+// first row blank in a colour does not open the next save in that colour.
+TEST(CanvasWrite, SaveLoadSaveGivesTheSameBytes)
+{
+    test::ScratchDir dir;
+    const std::string files[] = {
+        E + "[1;33m\r\nsecond\r\n",
+        E + "[1;33m   \r\nsecond\r\n",
+        E + "[44m\r\n" + E + "[0mx\r\n",
+        "a\r\n\r\n   \r\n",
+        E + "[1;5;33;40m\r\n\r\n",
+        "art\r\n" + sauce_tail(Sauce::blank(), 5, 30),
+    };
+    for (const auto& f : files) {
+        test::write_file("s.ans", f);
+        const std::string first = canvas_image(load_canvas("s.ans"));
+        test::write_file("s.ans", first);
+        EXPECT_EQ(canvas_image(load_canvas("s.ans")), first) << first;
+    }
+}
+
 TEST(CanvasLoad, SauceRecordsWithAndWithoutComments)
 {
     struct Case {

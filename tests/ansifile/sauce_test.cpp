@@ -126,6 +126,57 @@ TEST(Sauce, TheTailBringsSizeWidthHeightAndCountUpToDate)
     EXPECT_EQ(bare[1 + 104], '\0');
 }
 
+// Only the file size always changes. A width or height changes only in a
+// character file whose TInfo fields are columns and rows, and only where it
+// is not 0; other data types keep their fields as they are.
+TEST(Sauce, TheTailKeepsTheFieldsItHasNoSizeFor)
+{
+    const struct {
+        const char* name;
+        char datatype, filetype;
+        int tinfo1, tinfo2;
+        bool sized;  // TInfo1 and TInfo2 become 80 and the height
+    } cases[] = {
+        {"ASCII", 1, 0, 80, 59, true},      {"ANSi", 1, 1, 80, 59, true},     {"ANSiMation", 1, 2, 80, 59, true},
+        {"PCBoard", 1, 4, 80, 59, true},    {"Avatar", 1, 5, 80, 59, true},   {"TundraDraw", 1, 8, 80, 59, true},
+        {"RIP (pixels)", 1, 3, 640, 350, false}, {"HTML", 1, 6, 7, 9, false}, {"source", 1, 7, 7, 9, false},
+        {"none", 0, 0, 7, 9, false},        {"bitmap", 2, 0, 640, 480, false}, {"BinaryText", 5, 80, 7, 9, false},
+        {"XBin", 6, 0, 160, 50, false},     {"executable", 8, 0, 7, 9, false},
+    };
+    for (const auto& k : cases) {
+        std::string record = foreign_record(0);
+        record[94] = k.datatype;
+        record[95] = k.filetype;
+        const auto put16 = [&](size_t at, int v) {
+            record[at] = static_cast<char>(v & 0xFF);
+            record[at + 1] = static_cast<char>(v >> 8);
+        };
+        put16(96, k.tinfo1);
+        put16(98, k.tinfo2);
+        auto s = read_sauce("art" + ctrl_z + record);
+        ASSERT_TRUE(s.has_value()) << k.name;
+        EXPECT_EQ(s->character_size(), k.sized) << k.name;
+        std::string expected = record;
+        expected.replace(90, 4, std::string("\x03\x00\x00\x00", 4));
+        if (k.sized)
+            expected.replace(96, 4, std::string("\x50\x00\x2c\x01", 4));  // 80, 300
+        EXPECT_EQ(sauce_tail(*s, 3, 300).substr(1), expected) << k.name;
+    }
+
+    // A width or height left 0 stays 0; the other is brought up to date.
+    std::string record = foreign_record(0);
+    record.replace(96, 2, std::string(2, '\0'));
+    auto s = read_sauce("art" + ctrl_z + record);
+    ASSERT_TRUE(s.has_value());
+    EXPECT_EQ(sauce_tail(*s, 3, 300).substr(1 + 96, 4), std::string("\x00\x00\x2c\x01", 4));
+    record = foreign_record(0);
+    record.replace(98, 2, std::string(2, '\0'));
+    s = read_sauce("art" + ctrl_z + record);
+    ASSERT_TRUE(s.has_value());
+    EXPECT_EQ(s->height(), 0);
+    EXPECT_EQ(sauce_tail(*s, 3, 300).substr(1 + 96, 4), std::string("\x50\x00\x00\x00", 4));
+}
+
 TEST(Sauce, WrittenThenReadGivesTheRecordBack)
 {
     auto s = read_sauce(ctrl_z + comment_block(1) + foreign_record(1));
