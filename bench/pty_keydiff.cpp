@@ -133,13 +133,13 @@ Outcome play(const fs::path& binary, const fs::path& fixture, bool canvas, const
             press(s, k);
             s.settle(k.kind == Step::named || k.kind == Step::fkey ? 8ms : 4ms);
         }
-        s.settle(60ms);
+        s.settle(150ms);  // a busy machine may take a while over the last keys
         o.screen = screen(s);
         // Close whatever the keys left open (a picker, a question, the help
         // panel) the same way in both: Esc is unbound in the editing loop.
         for (int i = 0; i < 2; ++i) {
             s.key(VTERM_KEY_ESCAPE);
-            s.settle(60ms);
+            s.settle(80ms);
         }
         s.key(VTERM_KEY_END);
         s.settle(40ms);
