@@ -1,9 +1,12 @@
 #pragma once
 // Canvas mode's undo history: every change is a step, undone and redone one
 // at a time. A step stores only what changed: for the text and the colours
-// each, the rows between the unchanged rows at the start and at the end (so a
-// deleted or inserted row costs one row, not the rows it moved), plus the
-// document's other state when that changed, and where the cursor was.
+// each, the rows between the unchanged rows at the start and at the end; when
+// the height stayed, only the bytes that differ there, as runs (so a vertical
+// line down 9,999 rows costs a few bytes a cell, not 9,999 rows), and when it
+// changed, those rows whole (so a deleted or inserted row costs one row, not
+// the rows it moved); plus the document's other state when that changed, and
+// where the cursor was.
 //
 // The history keeps a copy of the document as of the last step to find what
 // changed. Its steps are bounded in bytes: past the bound the oldest go.
@@ -54,24 +57,33 @@ public:
     bool dropped() const { return dropped_; }
 
 private:
-    // Rows [at, at + count) of one plane are the change: `rows` holds the
-    // other side of it (before the step while it is done, after it while undone).
+    // Rows [at, at + count) of one plane are the change. It holds the other
+    // side of it (before the step while it is done, after it while undone):
+    // rows whole when the height changed, else the bytes that differ, as runs
+    // (a gap from the last run's end, a length, that many bytes; both counts
+    // as 7-bit groups) from the start of row at.
     struct Splice {
         int at = 0, count = 0;
-        std::vector<char> rows;
-        bool empty() const { return count == 0 && rows.empty(); }
+        bool patch = false;  // runs, not rows
+        std::vector<char> bytes;
+        bool empty() const { return !patch && count == 0 && bytes.empty(); }
+        int rows_held(int stride) const { return patch ? count : static_cast<int>(bytes.size()) / stride; }
     };
     struct Step {
         Splice text, attrs;
         bool has_other = false;
         std::string other;  // the other side's state, as for rows
         HistoryCursor before, after;
-        std::size_t size() const { return text.rows.size() + attrs.rows.size() + other.size() + sizeof(Step); }
+        std::size_t size() const { return text.bytes.size() + attrs.bytes.size() + other.size() + sizeof(Step); }
     };
 
     static Splice diff(const std::vector<char>& was, const std::vector<char>& now, int stride);
     static Splice diff_rows(const std::vector<char>& was, const std::vector<char>& now, int stride, int first, int last);
+    static Splice between(const std::vector<char>& was, const std::vector<char>& now, int stride, int at,
+                          int was_count, int now_count);
     static void swap(Splice& s, std::vector<char>& plane, int stride);
+    static void follow(std::vector<char>& copy, const std::vector<char>& plane, int stride, const Splice& s,
+                       int old_count);
     bool push(Step step, const HistoryState& doc);
     void apply(Step& step, const HistoryState& doc);
     void trim();

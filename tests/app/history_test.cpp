@@ -159,5 +159,58 @@ TEST(History, OnlyTheNamedRowsAreComparedWhenTheHeightStays)
     EXPECT_FALSE(h.commit_rows(d.state(), 0, 49, {}, {}));
 }
 
+// A cell changed in every row (a vertical line, in glyph and colour) costs a
+// few bytes a cell, not the rows; undone, the rows are back byte for byte.
+TEST(History, ACellInEveryRowCostsAFewBytesACell)
+{
+    constexpr int n = 9999;
+    Doc d = rows(n);
+    for (int r = 0; r < n; ++r)
+        d.text[static_cast<std::size_t>(r * stride + r % 8)] = static_cast<char>('a' + r % 26);
+    const Doc was = d;
+    History h;
+    h.reset(d.state());
+    for (int r = 0; r < n; ++r) {
+        d.text[static_cast<std::size_t>(r * stride + 3)] = static_cast<char>(0xB3);
+        d.attrs[static_cast<std::size_t>(r * stride + 3)] = 0x4E;
+    }
+    const Doc now = d;
+    ASSERT_TRUE(h.commit(d.state(), {3, 0}, {3, 0}));
+    EXPECT_LT(h.bytes(), 2u * 3 * n + 200);
+    HistoryCursor c;
+    ASSERT_TRUE(h.undo(d.state(), c));
+    EXPECT_EQ(d, was);
+    ASSERT_TRUE(h.redo(d.state(), c));
+    EXPECT_EQ(d, now);
+}
+
+// Runs that touch, lie a byte apart or span the rows' end bytes come back
+// exactly, in a row compared alone too.
+TEST(History, RunsOfEveryShapeComeBackExactly)
+{
+    const std::vector<std::vector<int>> cases = {
+        {0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {8, 9}, {7, 8, 9, 10}, {1, 3, 5, 7}, {0, 1, 2, 3, 4, 5, 6, 7, 8}, {26},
+    };
+    for (const auto& at : cases) {
+        Doc d = rows(3, 'x');
+        History h;
+        h.reset(d.state());
+        for (const int i : at)
+            d.text[static_cast<std::size_t>(i)] = static_cast<char>('0' + i);
+        const Doc now = d;
+        const int last_row = at.back() / stride;
+        ASSERT_TRUE(h.commit_rows(d.state(), 0, last_row, {}, {}));
+        HistoryCursor c;
+        ASSERT_TRUE(h.undo(d.state(), c));
+        EXPECT_EQ(d, rows(3, 'x')) << "first changed byte " << at.front();
+        ASSERT_TRUE(h.redo(d.state(), c));
+        EXPECT_EQ(d, now) << "first changed byte " << at.front();
+        // The copy followed: a change back to the start is one more step.
+        d = rows(3, 'x');
+        EXPECT_TRUE(h.commit(d.state(), {}, {}));
+        EXPECT_FALSE(h.commit(d.state(), {}, {}));
+    }
+}
+
 }  // namespace
 }  // namespace tap
