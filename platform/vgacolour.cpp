@@ -17,7 +17,9 @@ constexpr std::array<int, 8> ansi_to_pc = {0, 4, 2, 6, 1, 5, 3, 7};
 
 int channel(std::uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); }
 
-int distance(std::uint32_t a, std::uint32_t b)
+}  // namespace
+
+int rgb_distance(std::uint32_t a, std::uint32_t b)
 {
     int sum = 0;
     for (const int shift : {16, 8, 0}) {
@@ -26,8 +28,6 @@ int distance(std::uint32_t a, std::uint32_t b)
     }
     return sum;
 }
-
-}  // namespace
 
 std::uint32_t vga_colour(int pc) { return vga[static_cast<std::size_t>(pc & 15)]; }
 
@@ -50,7 +50,7 @@ int nearest_vga(std::uint32_t rgb, int count)
 {
     int best = 0;
     for (int c = 1; c < count; ++c)
-        if (distance(vga[static_cast<std::size_t>(c)], rgb) < distance(vga[static_cast<std::size_t>(best)], rgb))
+        if (rgb_distance(vga[static_cast<std::size_t>(c)], rgb) < rgb_distance(vga[static_cast<std::size_t>(best)], rgb))
             best = c;
     return best;
 }

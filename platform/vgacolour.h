@@ -13,6 +13,9 @@ std::uint32_t vga_colour(int pc);
 // taken as the VGA ones; 16-231 the colour cube; 232-255 the grey ramp.
 std::uint32_t xterm_colour(int index);
 
+// Squared distance of two 0xRRGGBB colours in RGB.
+int rgb_distance(std::uint32_t a, std::uint32_t b);
+
 // The PC colour (0 to count - 1, count 8 or 16) nearest to rgb by squared
 // distance in RGB; of two as near, the lower number.
 int nearest_vga(std::uint32_t rgb, int count);

@@ -2,58 +2,32 @@
 
 #include <array>
 
+#include "platform/vgacolour.h"
+
 namespace tap {
 
 namespace {
 
-constexpr std::array<std::uint32_t, 16> vga = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
+int channel(std::uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); }
 
 // PC colour order (blue first) to ANSI order (red first).
 constexpr std::array<int, 8> pc_to_ansi = {0, 4, 2, 6, 1, 5, 3, 7};
-
-std::uint32_t xterm256_rgb(int index)
-{
-    if (index >= 232) {
-        const std::uint32_t v = 8 + 10 * static_cast<std::uint32_t>(index - 232);
-        return v << 16 | v << 8 | v;
-    }
-    constexpr std::array<std::uint32_t, 6> level = {0, 95, 135, 175, 215, 255};
-    const int i = index - 16;
-    return level[i / 36] << 16 | level[i / 6 % 6] << 8 | level[i % 6];
-}
-
-int channel(std::uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); }
-
-int distance(std::uint32_t a, std::uint32_t b)
-{
-    int sum = 0;
-    for (const int shift : {16, 8, 0}) {
-        const int d = channel(a, shift) - channel(b, shift);
-        sum += d * d;
-    }
-    return sum;
-}
 
 std::array<int, 16> make_vga256()
 {
     std::array<int, 16> out{};
     for (int c = 0; c < 16; ++c)
-        out[c] = nearest_xterm256(vga[c]);
+        out[c] = nearest_xterm256(vga_colour(c));
     return out;
 }
 
 }  // namespace
 
-std::uint32_t vga_rgb(int pc) { return vga[pc & 15]; }
-
 int nearest_xterm256(std::uint32_t rgb)
 {
     int best = 16;
     for (int i = 17; i < 256; ++i) {
-        if (distance(xterm256_rgb(i), rgb) < distance(xterm256_rgb(best), rgb))
+        if (rgb_distance(xterm_colour(i), rgb) < rgb_distance(xterm_colour(best), rgb))
             best = i;
     }
     return best;
@@ -64,7 +38,7 @@ int terminal_color(int pc, ColorDepth depth)
     static const std::array<int, 16> vga256 = make_vga256();
     pc &= 15;
     switch (depth) {
-    case ColorDepth::rgb: return direct_color | static_cast<int>(vga[pc]);
+    case ColorDepth::rgb: return direct_color | static_cast<int>(vga_colour(pc));
     case ColorDepth::colors256: return vga256[pc];
     case ColorDepth::colors16: return pc_to_ansi[pc & 7] + (pc & 8);
     case ColorDepth::colors8: return pc_to_ansi[pc & 7];

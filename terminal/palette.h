@@ -42,8 +42,7 @@ CellStyle border_style(int color, ColorDepth depth);
 // colours the bright bit is dropped; mono has none (-1); rgb gives the VGA
 // colour as a direct colour.
 int terminal_color(int pc, ColorDepth depth);
-// The VGA colour of PC colour 0-15, as 0xRRGGBB.
-std::uint32_t vga_rgb(int pc);
+
 // The xterm-256 entry (16-255: the colour cube and the grey ramp, which do
 // not depend on the terminal's theme) nearest to a colour.
 int nearest_xterm256(std::uint32_t rgb);
