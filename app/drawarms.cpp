@@ -18,7 +18,7 @@ void paintarm(Editor& e)
     // Both grids, so undo gives back the screen from just before the paint.
     snapshot(e);
     e.color = e.background * 16 + e.foreground;
-    paintrect(e.colormap, e.wid, spanned(e.ca, e.cb, e.x, e.y), e.color);
+    paintrect(e.colormap(), e.wid(), spanned(e.ca, e.cb, e.x, e.y), e.color);
     e.incolor = 0;
     e.x = e.ca;
     e.y = e.cb;
@@ -47,25 +47,25 @@ void boxarm(Editor& e, int& pending, Apply apply)
 
 void makeboxarm(Editor& e)
 {
-    boxarm(e, e.inbox, [&](Rect r) { makebox(e.edscreen, e.wid, r, *box); });
+    boxarm(e, e.inbox, [&](Rect r) { makebox(e.edscreen(), e.wid(), r, *box); });
 }
 
 void unmakeboxarm(Editor& e)
 {
-    boxarm(e, e.inclear, [&](Rect r) { unmakebox(e.edscreen, e.wid, r); });
+    boxarm(e, e.inclear, [&](Rect r) { unmakebox(e.edscreen(), e.wid(), r); });
 }
 
 void hlinearm(Editor& e)
 {
     snapshot(e);
-    hline(e.edscreen, e.wid, e.lines, e.x, e.y, *box);
+    hline(e.edscreen(), e.wid(), e.lines(), e.x, e.y, *box);
     repaint(e);
 }
 
 void vlinearm(Editor& e)
 {
     snapshot(e);
-    vline(e.edscreen, e.wid, e.lines, e.x, e.y, *box);
+    vline(e.edscreen(), e.wid(), e.lines(), e.x, e.y, *box);
     repaint(e);
 }
 

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "ansifile/canvas.h"
+#include "app/policy.h"
 
 namespace tap {
 
@@ -11,9 +12,9 @@ namespace tap {
 // and ^W leave at once.
 using LeaveCheck = std::function<bool(bool changed)>;
 
-// The editing loop over the grids (rows of wid + 1 bytes) until End or ^W.
-int edit(char* edscreen, char* colormap, int sx, int sy, int* px, int* py, int wid, int lines,
-         const LeaveCheck& mayleave = nullptr);
+// The editing loop over the document, as the policy says, until End or ^W
+// (and mayleave) end it; the cursor starts at (*px, *py) and is left there.
+int edit(Document& doc, const Policy& policy, int* px, int* py, const LeaveCheck& mayleave = nullptr);
 // The same loop over a whole canvas, shown 22 rows at a time on screen rows
 // 1-22 with the view following the cursor; *py is a canvas row. source: what
 // the load left out (rows past the limit are said until the first key).

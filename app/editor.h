@@ -1,10 +1,13 @@
 #pragma once
-// The state of the editing loop, under the names its commands use.
+// The state of the editing loop, under the names its commands use: the
+// document it edits, the policy of its mode, the view, the cursor and the
+// editing state.
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "ansifile/canvas.h"
-#include "ansifile/workspace.h"
+#include "ansifile/document.h"
+#include "app/policy.h"
 
 namespace tap {
 
@@ -12,17 +15,16 @@ extern int colorsynch;     // non-zero: row commands move the colours with the t
 extern int defaultattrib;  // the attribute that fills a new workspace
 
 struct Editor {
-    char* edscreen = nullptr;  // the text grid, rows of wid + 1 bytes
-    char* colormap = nullptr;  // the attribute grid, parallel to edscreen
-    int sx = 1, sy = 1;        // screen column and row of workspace cell (0, 0)
-    int wid = page_cols, lines = 22;  // characters per row, editable rows
-    Canvas* canvas = nullptr;  // canvas mode: the artwork the grids belong to
-    int top = 0;               // the row shown on screen row sy
-    int view = 22;             // rows shown, from screen row sy
-    int oldrows = 0;           // the canvas's height at the last text snapshot
-    bool cutnote = false;      // the load was cut short: said on the status line
-    std::string note;          // said on the status line until the next command
-    long mapped = 0;           // colours the load took to VGA ones: said on the status line
+    Editor(Document& d, const Policy& p) : doc(d), policy(p) {}
+
+    Document& doc;          // what is edited
+    const Policy& policy;   // what the mode decides
+    int sx = 1, sy = 1;     // screen column and row of the view's cell (0, 0)
+    int top = 0;            // the row shown on screen row sy
+    int oldrows = 0;        // the document's height at the last snapshot
+    bool cutnote = false;   // the load was cut short: said on the status line
+    std::string note;       // said on the status line until the next command
+    long mapped = 0;        // colours the load took to VGA ones: said on the status line
 
     int x = 0, y = 0;           // cursor column and row
     int foreground = 15;        // working colours
@@ -39,20 +41,31 @@ struct Editor {
     std::vector<char> takentext, takenattrs;
     bool cantakeback = false;
 
-    char* rowptr(int r) const { return edscreen + r * (wid + 1); }
-    char* attrrow(int r) const { return colormap + r * (wid + 1); }
+    // The grids, rows of wid() + 1 bytes, and their shape.
+    char* edscreen() const { return doc.text.data(); }
+    char* colormap() const { return doc.attrs.data(); }
+    int wid() const { return doc.width; }
+    int lines() const { return policy.lines(doc); }
+    int view() const { return std::min(policy.screenrows(), lines()); }  // rows in view
+
+    char* rowptr(int r) const { return doc.textrow(r); }
+    char* attrrow(int r) const { return doc.attrrow(r); }
     int screenrow(int r) const { return sy + r - top; }
 };
 
-// Bytes of each grid that snapshots, undo and zap cover: the whole workspace
-// grid, or every row of the canvas.
-size_t gridsize(const Editor& e);
-// Canvas mode: the canvas takes new_rows rows (within its bounds); the grids,
-// lines, the view and the cursor follow it. Returns false at a bound.
-bool resizecanvas(Editor& e, int new_rows);
+// The document takes new_rows rows when the policy lets it; the view and the
+// cursor stay on it. Out of memory it throws std::bad_alloc with nothing
+// changed. False when the policy refuses.
+bool resize(Editor& e, int new_rows);
+// The view and cursor kept on the document after its height changed.
+void regrid(Editor& e);
 
-void snapshot(Editor& e);        // both grids into the undo copies
-void repaint(const Editor& e);   // redrawc over the editable rows
+void snapshot(Editor& e);        // the policy's undo snapshot
+void repaint(const Editor& e);   // redrawc over the rows in view, the screen rows below them as outside
+bool placeview(Editor& e);       // scrolls the view to the cursor; true when it moved
+void follow(Editor& e);          // the same, repainting when it moved
+void pageup(Editor& e);          // cursor and view a view's height up
+void pagedown(Editor& e);        // cursor and view a view's height down
 
 // Row commands, colour synch, deposit and undo.
 void undo(Editor& e);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/canvasarms.h"
 #include "app/editor.h"
 #include "iolib/directvideo.h"
 #include "iolib/sound.h"
@@ -21,87 +20,54 @@ void copytext(char* to, const char* from, int room)
         if ((to[i] = from[i]) == '\0')
             return;
 }
-void movetext(Editor& e, int to, int from) { copytext(e.rowptr(to), e.rowptr(from), e.wid + 1); }
-void moveattrs(Editor& e, int to, int from) { std::copy_n(e.attrrow(from), e.wid + 1, e.attrrow(to)); }
-
-void restoresnapshot(Editor& e)
-{
-    std::copy(e.oldcolormap.begin(), e.oldcolormap.end(), e.colormap);
-    std::copy(e.oldedscreen.begin(), e.oldedscreen.end(), e.edscreen);
-    repaint(e);
-}
+void movetext(Editor& e, int to, int from) { copytext(e.rowptr(to), e.rowptr(from), e.wid() + 1); }
+void moveattrs(Editor& e, int to, int from) { std::copy_n(e.attrrow(from), e.wid() + 1, e.attrrow(to)); }
 
 }  // namespace
 
-// In canvas mode the canvas also takes back its height of that moment.
-void undo(Editor& e)
-{
-    if (e.canvas != nullptr) {
-        resizecanvas(e, e.oldrows);
-        restoresnapshot(e);
-        return;
-    }
-    // Right after an F4, nothing has changed since: this F4 and the last swap
-    // what they show, so no one key loses what was typed for good.
-    const bool again = e.cantakeback && std::equal(e.oldedscreen.begin(), e.oldedscreen.end(), e.edscreen) &&
-                       std::equal(e.oldcolormap.begin(), e.oldcolormap.end(), e.colormap);
-    if (again) {
-        std::swap_ranges(e.takentext.begin(), e.takentext.end(), e.edscreen);
-        std::swap_ranges(e.takenattrs.begin(), e.takenattrs.end(), e.colormap);
-        repaint(e);
-        return;
-    }
-    e.takentext.assign(e.edscreen, e.edscreen + ws_bytes);
-    e.takenattrs.assign(e.colormap, e.colormap + ws_bytes);
-    restoresnapshot(e);
-    // The snapshot with its rows as the repaint padded them, so that it
-    // still equals the grids when nothing changes before the next F4.
-    std::copy_n(e.edscreen, ws_bytes, e.oldedscreen.begin());
-    e.cantakeback = true;
-}
+void undo(Editor& e) { e.policy.undo(e); }
 
 // The field editor has already blanked row y and put the cursor in column 1.
 void deleterow(Editor& e)
 {
     snapshot(e);
-    const int last = e.lines - 1;
+    const int last = e.lines() - 1;
     for (int i = e.y; i < last; ++i)
         movetext(e, i, i + 1);
     if (colorsynch)
         for (int i = e.y; i < last; ++i)
             moveattrs(e, i, i + 1);
-    // A canvas taller than a screen loses its last row; a workspace, or a
-    // canvas of one screen or less, keeps it blank.
-    if (e.canvas == nullptr || e.lines <= canvas_new_rows || !resizecanvas(e, e.lines - 1)) {
-        copytext(e.rowptr(last), e.blank.c_str(), e.wid + 1);
+    // A document that may lose a row loses its last; one that keeps its
+    // height (the workspace, a canvas of one screen or less) keeps it blank.
+    if (!e.policy.may_drop_row(e.doc) || !resize(e, e.lines() - 1)) {
+        copytext(e.rowptr(last), e.blank.c_str(), e.wid() + 1);
         if (colorsynch)
-            std::fill_n(e.attrrow(last), e.wid, static_cast<char>(15));
+            std::fill_n(e.attrrow(last), e.wid(), static_cast<char>(15));
     }
     repaint(e);
 }
 
-// A canvas grows by the row that the split pushes below its end.
+// A document that may grow takes in the row that the split pushes below its
+// end; the workspace loses it.
 void splitrow(Editor& e)
 {
     snapshot(e);
-    if (e.canvas != nullptr)
-        resizecanvas(e, e.lines + 1);
-    for (int i = e.lines - 1; i > e.y; --i)
+    resize(e, e.lines() + 1);
+    for (int i = e.lines() - 1; i > e.y; --i)
         movetext(e, i, i - 1);
     e.rowptr(e.y)[e.x] = '\0';
-    if (e.y < e.lines - 1) {
+    if (e.y < e.lines() - 1) {
         strdel(e.rowptr(e.y + 1), 0, e.x);
-        pad(e.rowptr(e.y), e.wid);
+        pad(e.rowptr(e.y), e.wid());
         ++e.y;
         e.x = 0;
     }
     if (colorsynch)
-        for (int i = e.lines - 1; i > e.y; --i)
+        for (int i = e.lines() - 1; i > e.y; --i)
             moveattrs(e, i, i - 1);
     // The view takes in the new row before the one repaint, so that the loop
     // does not paint it again to follow the cursor.
-    if (e.canvas != nullptr)
-        placeview(e);
+    placeview(e);
     repaint(e);
 }
 
@@ -117,12 +83,12 @@ void zap(Editor& e)
         return;
     }
     snapshot(e);
-    for (int i = 0; i < e.lines; ++i)
-        copytext(e.rowptr(i), e.blank.c_str(), e.wid + 1);
+    for (int i = 0; i < e.lines(); ++i)
+        copytext(e.rowptr(i), e.blank.c_str(), e.wid() + 1);
     if (colorsynch) {
-        std::fill_n(e.colormap, gridsize(e), static_cast<char>(15));
-        for (int i = 0; i < e.lines; ++i)
-            e.attrrow(i)[e.wid] = 0;
+        std::fill(e.doc.attrs.begin(), e.doc.attrs.end(), static_cast<char>(15));
+        for (int i = 0; i < e.lines(); ++i)
+            e.attrrow(i)[e.wid()] = 0;
     }
     e.y = 1;
     e.x = 0;
@@ -142,7 +108,7 @@ void deposit(Editor& e)
     }
     e.rowptr(e.y)[e.x] = ch;
     sputchxy(e.sx + e.x, e.screenrow(e.y), ch);
-    if (e.x < e.wid - 1)
+    if (e.x < e.wid() - 1)
         ++e.x;
 }
 

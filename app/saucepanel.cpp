@@ -48,7 +48,7 @@ bool editfields(std::array<std::string, 3>& values)
 
 }  // namespace
 
-void saucepanel(Canvas& c)
+void saucepanel(Document& c)
 {
     open_panel(sauce_panel());
     std::array<std::string, 3> values;

@@ -67,8 +67,8 @@ int startup(int argc, char** argv)
     trimblanks = 0;
     funkey_help();
     // The save asks for its name where the loop ends; Esc there edits on.
-    edit(screen.data(), colormap.data(), 1, 1, &xp, &yp, page_cols, 22,
-         [](bool changed) { return savefile(changed) != back_to_editing; });
+    const WorkspacePolicy policy(loadedfile);
+    edit(workspace(), policy, &xp, &yp, [](bool changed) { return savefile(changed) != back_to_editing; });
     return 0;
 }
 

@@ -41,9 +41,6 @@ Extended extended_key(int scan_code)
     case scan::PgDn: return {Extended::control, ctrl('C')};
     case scan::Ins: return {Extended::control, ctrl('V')};
     case scan::Del: return {Extended::control, ctrl('G')};
-    case scan::AltI: return canvaskeys ? Extended{Extended::ends, retcode::alt_i} : Extended{Extended::ignored, 0};
-    case scan::AltS: return canvaskeys ? Extended{Extended::ends, retcode::alt_s} : Extended{Extended::ignored, 0};
-    case scan::AltW: return canvaskeys ? Extended{Extended::ends, retcode::alt_w} : Extended{Extended::ignored, 0};
     default: return {Extended::ignored, 0};
     }
 }
@@ -67,6 +64,7 @@ struct Field {
     const std::string& blankfield;
     int width;
     ClearedField* cleared;
+    const FieldKeys& keys;
     int first = 0;
 
     int last() const { return len - 1; }
@@ -147,14 +145,16 @@ int quick_command(Field& f)
     int key = dos_code(con::getkey());
     if (key >= 'a' && key <= 'z')
         key -= 'a' - 'A';
+    if (const int code = f.keys.quick ? f.keys.quick(key) : -1; code >= 0)
+        return code;
     switch (key) {
     case 'D':
     case ctrl('D'): f.n = field::end_of_text(f.st, f.len); return keep_editing;
     case 'S': f.n = field::start_of_text(f.st, f.len); return keep_editing;
     case 'R':
-    case ctrl('L'): return canvaskeys ? retcode::first_row : retcode::top;
+    case ctrl('L'): return retcode::top;
     case 'C':
-    case ctrl('C'): return canvaskeys ? retcode::last_row : retcode::bottom;
+    case ctrl('C'): return retcode::bottom;
     default: con::bell(); return refused;
     }
 }
@@ -223,8 +223,11 @@ int edit_field(Field& f)
         int key = dos_code(k);
         if (key == 0) {
             const Extended ext = extended_key(dos_scan(k));
-            if (ext.kind == Extended::ignored)
+            if (ext.kind == Extended::ignored) {
+                if (const int code = f.keys.key ? f.keys.key(k) : -1; code >= 0)
+                    return code;
                 continue;
+            }
             if (ext.kind == Extended::ends)
                 return ext.value;
             key = ext.value;
@@ -260,11 +263,11 @@ void mark_sides(int x, int y, int len, char mark)
 
 }  // namespace
 
-int getstring(int x, int y, int* c, char* st, int len) { return getstring(x, y, c, st, len, len, nullptr); }
+namespace {
 
-int getstring(int x, int y, int* c, char* st, int len, int width) { return getstring(x, y, c, st, len, width, nullptr); }
+const FieldKeys no_keys;
 
-int getstring(int x, int y, int* c, char* st, int len, int width, ClearedField* cleared)
+int edit_string(int x, int y, int* c, char* st, int len, int width, ClearedField* cleared, const FieldKeys& keys)
 {
     if (len < 1) {  // no field to edit
         *c = 0;
@@ -276,7 +279,7 @@ int getstring(int x, int y, int* c, char* st, int len, int width, ClearedField* 
     const std::string model(st);
     const std::string blankfield(static_cast<size_t>(len), ' ');
     pad(st, len);
-    Field f{x, y, len, st, std::clamp(*c, 0, len - 1), model, blankfield, std::clamp(width, 1, len), cleared};
+    Field f{x, y, len, st, std::clamp(*c, 0, len - 1), model, blankfield, std::clamp(width, 1, len), cleared, keys};
     f.first = std::max(0, f.n - f.width + 1);
     f.show();
     const int code = edit_field(f);
@@ -287,6 +290,25 @@ int getstring(int x, int y, int* c, char* st, int len, int width, ClearedField* 
         mark_sides(x, y, std::min(len, width), ' ');
     *c = f.n;
     return code;
+}
+
+}  // namespace
+
+int getstring(int x, int y, int* c, char* st, int len) { return edit_string(x, y, c, st, len, len, nullptr, no_keys); }
+
+int getstring(int x, int y, int* c, char* st, int len, int width)
+{
+    return edit_string(x, y, c, st, len, width, nullptr, no_keys);
+}
+
+int getstring(int x, int y, int* c, char* st, int len, int width, ClearedField* cleared)
+{
+    return edit_string(x, y, c, st, len, width, cleared, no_keys);
+}
+
+int getstring(int x, int y, int* c, char* st, int len, const FieldKeys& keys)
+{
+    return edit_string(x, y, c, st, len, len, nullptr, keys);
 }
 
 }  // namespace tap

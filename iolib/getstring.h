@@ -2,6 +2,8 @@
 // The line field editor: edits one fixed-width field in place on the screen.
 #include <string>
 
+#include "platform/key.h"
+
 namespace tap {
 
 // Edits st (room for len + 1 bytes) at screen column x, row y (from 1), the
@@ -24,5 +26,18 @@ struct ClearedField {
 // The same; when ^Y ends the field, *cleared receives what it took, so that
 // the caller can put it back.
 int getstring(int x, int y, int* c, char* st, int len, int width, ClearedField* cleared);
+
+// Keys a caller binds beyond the field editor's own, each ending the field
+// with the exit code its function gives, -1 for none: a key the field
+// editor has no use for (an Alt or Shift combination, F11, the mouse ...),
+// and the second key of ^Q (a letter in upper case, or a control code),
+// asked before the field editor's own ^Q keys. Without a function, no key.
+struct FieldKeys {
+    int (*key)(const Key& k) = nullptr;
+    int (*quick)(int second) = nullptr;
+};
+
+// The same as the first call, with keys bound beyond the table.
+int getstring(int x, int y, int* c, char* st, int len, const FieldKeys& keys);
 
 }  // namespace tap

@@ -36,8 +36,9 @@ enum Code : int {
     ctrl_l = 27,  // ^L
     ctrl_k = 28,  // ^K
     last = ctrl_k,
-    // Only while canvaskeys is set; without it these keys are ignored, or (^Q R,
-    // ^Q C) end the field as top and bottom.
+    // Only for a caller that binds these keys (FieldKeys, iolib/getstring.h);
+    // without that they are ignored, or (^Q R, ^Q C) end the field as top and
+    // bottom.
     alt_i = 29,      // Alt-I
     alt_s = 30,      // Alt-S
     first_row = 31,  // ^Q R

@@ -14,7 +14,6 @@ struct Initial {
     int trimblanks = 0;
     int colons = 0;
     int nobeep = 0;
-    int canvaskeys = 0;
 };
 constexpr Initial initial;
 
@@ -28,7 +27,6 @@ int coly = initial.coly;
 int trimblanks = initial.trimblanks;
 int colons = initial.colons;
 int nobeep = initial.nobeep;
-int canvaskeys = initial.canvaskeys;
 
 void reset_settings()
 {
@@ -40,7 +38,6 @@ void reset_settings()
     trimblanks = initial.trimblanks;
     colons = initial.colons;
     nobeep = initial.nobeep;
-    canvaskeys = initial.canvaskeys;
 }
 
 }  // namespace tap

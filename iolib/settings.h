@@ -11,7 +11,6 @@ extern int coly;        // screen row of the column display
 extern int trimblanks;  // non-zero: trailing blanks are cut when a field ends
 extern int colons;      // non-zero: a colon marks each side of the field
 extern int nobeep;      // non-zero: no beep when the cursor runs past the field
-extern int canvaskeys;  // non-zero: Alt-I, Alt-S, Alt-W, ^Q R and ^Q C end the field with their own codes
 
 // Puts every setting back to its value at program start.
 void reset_settings();

@@ -39,7 +39,8 @@ protected:
     int run()
     {
         keys.key(KeyName::end);
-        edit(screen.data(), colormap.data(), 1, 1, &xp, &yp, 80, 22);
+        const WorkspacePolicy policy;
+        edit(workspace(), policy, &xp, &yp);
         EXPECT_EQ(keys.keys_left(), 0u) << "the loop ended before the script did";
         return keys.beeps() - 1;  // End itself beeps once
     }

@@ -56,7 +56,8 @@ TEST_F(EditLoop, CharacterTypedInColumn80IsStoredThere)
 TEST_F(EditLoop, CtrlWLeavesWithOneBeep)
 {
     keys.ctrl('w');
-    edit(screen.data(), colormap.data(), 1, 1, &xp, &yp, 80, 22);
+    const WorkspacePolicy policy;
+    edit(workspace(), policy, &xp, &yp);
     EXPECT_EQ(keys.beeps(), 1);
     EXPECT_EQ(keys.keys_left(), 0u);
 }

@@ -1,5 +1,6 @@
-// The keys that end a field only while canvaskeys is set, and what they do
-// without it.
+// Keys a caller binds beyond the field editor's table (canvas mode's), and
+// what they do without the binding.
+#include "iolib/getstring.h"
 #include "iolib/retcodes.h"
 #include "platform/keycodes.h"
 #include "tests/iolib/fixture.h"
@@ -12,11 +13,36 @@ using namespace retcode;
 struct KeyCase {
     const char* name;
     Keys keys;
-    int with;     // the exit code with canvaskeys set
+    int with;     // the exit code with the keys bound
     int without;  // and without it (-1: the key is ignored; Enter ends the field)
 };
 
-TEST_F(IolibTest, CanvasKeysEndTheFieldOnlyWhenSet)
+// Bindings as canvas mode's: three Alt keys, and ^Q R and ^Q C to rows of their own.
+int alt_keys(const Key& k)
+{
+    if (k.alt_with('i'))
+        return alt_i;
+    if (k.alt_with('s'))
+        return alt_s;
+    if (k.alt_with('w'))
+        return alt_w;
+    return -1;
+}
+
+int quick_rows(int second)
+{
+    switch (second) {
+    case 'R':
+    case ctrl('L'): return first_row;
+    case 'C':
+    case ctrl('C'): return last_row;
+    default: return -1;
+    }
+}
+
+const FieldKeys bound = {alt_keys, quick_rows};
+
+TEST_F(IolibTest, CanvasKeysEndTheFieldOnlyWhenBound)
 {
     const KeyCase cases[] = {
         {"Alt-I", {Key::character('i', mod::alt)}, alt_i, -1},
@@ -36,12 +62,14 @@ TEST_F(IolibTest, CanvasKeysEndTheFieldOnlyWhenSet)
     };
     for (const KeyCase& k : cases) {
         for (const int on : {1, 0}) {
-            SCOPED_TRACE(std::string(k.name) + (on ? " set" : " not set"));
-            canvaskeys = on;
+            SCOPED_TRACE(std::string(k.name) + (on ? " bound" : " not bound"));
             Keys script_keys = k.keys;
             script_keys.push_back(13);
             script(script_keys);
-            const FieldRun r = run_field("abcde", 2, 5);
+            std::string field = "abcde";
+            int col = 2;
+            const int code = on ? getstring(1, 1, &col, field.data(), 5, bound) : getstring(1, 1, &col, field.data(), 5);
+            const FieldRun r{code, col, field};
             const int expected = on ? k.with : k.without;
             EXPECT_EQ(r.code, expected < 0 ? unchanged : expected);
             EXPECT_EQ(r.text, "abcde");
@@ -50,7 +78,6 @@ TEST_F(IolibTest, CanvasKeysEndTheFieldOnlyWhenSet)
                 keys.readkey();
         }
     }
-    canvaskeys = 0;
 }
 
 }  // namespace

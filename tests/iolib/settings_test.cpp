@@ -16,7 +16,6 @@ TEST(Settings, ResetGivesTheValuesAtProgramStart)
     trimblanks = 1;
     colons = 1;
     nobeep = 1;
-    canvaskeys = 1;
     reset_settings();
     EXPECT_EQ(insert, 0);
     EXPECT_EQ(insertx, 60);
@@ -26,7 +25,6 @@ TEST(Settings, ResetGivesTheValuesAtProgramStart)
     EXPECT_EQ(trimblanks, 0);
     EXPECT_EQ(colons, 0);
     EXPECT_EQ(nobeep, 0);
-    EXPECT_EQ(canvaskeys, 0);
 }
 
 }  // namespace

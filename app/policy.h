@@ -1,0 +1,100 @@
+#pragma once
+// What differs between the default mode and canvas mode, chosen once at
+// start-up: the loop, the tools and the row commands ask the document and
+// the policy, and none of them tests the mode.
+//
+// The default mode (WorkspacePolicy) edits the first rows of the workspace,
+// which keeps its height; canvas mode (CanvasPolicy) edits every row of a
+// canvas that grows and shrinks within its bounds, shown a view at a time.
+#include <string>
+
+#include "ansifile/document.h"
+#include "ansifile/loadedfile.h"
+#include "iolib/getstring.h"
+
+namespace tap {
+
+struct Editor;
+
+class Policy {
+public:
+    // source: what the load found of the file (its notes are said on the
+    // status line until the first key).
+    explicit Policy(const LoadedFile& source) : source_(source) {}
+    virtual ~Policy() = default;
+    const LoadedFile& source() const { return source_; }
+
+    // Rows the loop edits, from row 0.
+    virtual int lines(const Document& d) const = 0;
+    // Screen rows the view takes from row sy; a document with fewer rows
+    // leaves the rest shown as outside it.
+    virtual int screenrows() const = 0;
+    // Whether the document may take rows rows (a row added below the last,
+    // the height an undo gives back).
+    virtual bool may_resize(int rows) const = 0;
+    // Whether ^Y drops the last row; when not, that row is left blank.
+    virtual bool may_drop_row(const Document& d) const = 0;
+    // The keys that end the field beyond the field editor's own.
+    virtual const FieldKeys& keys() const = 0;
+
+    // Before the loop's set-up.
+    virtual void begin(Editor& e) const = 0;
+    // The status line's own part, after the mode tag.
+    virtual void status(const Editor& e) const = 0;
+    // F1.
+    virtual void help() const = 0;
+
+    // The undo snapshot: taken before a command changes more than the row;
+    // F4 gives it back.
+    virtual void snapshot(Editor& e) const = 0;
+    virtual void undo(Editor& e) const = 0;
+
+    // The bytes a save would write: whether the work changed since the loop began.
+    virtual std::string image(const Document& d) const = 0;
+
+private:
+    LoadedFile source_;
+};
+
+// The default mode: lines rows of the workspace, all in view.
+class WorkspacePolicy final : public Policy {
+public:
+    explicit WorkspacePolicy(const LoadedFile& source = {}, int lines = 22) : Policy(source), lines_(lines) {}
+
+    int lines(const Document&) const override { return lines_; }
+    int screenrows() const override { return lines_; }
+    bool may_resize(int) const override { return false; }
+    bool may_drop_row(const Document&) const override { return false; }
+    const FieldKeys& keys() const override;
+    void begin(Editor&) const override {}
+    void status(const Editor&) const override {}
+    void help() const override;
+    void snapshot(Editor& e) const override;
+    void undo(Editor& e) const override;
+    std::string image(const Document& d) const override;
+
+private:
+    int lines_;
+};
+
+// Canvas mode: every row of the canvas, 22 in view; the keys only it binds
+// (Alt-I, Alt-S, Alt-W; ^Q R and ^Q C to the first and last row); rows past
+// the limit of a load said until the first key.
+class CanvasPolicy final : public Policy {
+public:
+    explicit CanvasPolicy(const LoadedFile& source = {}) : Policy(source) {}
+
+    int lines(const Document& d) const override { return d.rows; }
+    int screenrows() const override;
+    bool may_resize(int rows) const override;
+    bool may_drop_row(const Document& d) const override;
+    const FieldKeys& keys() const override;
+    void begin(Editor& e) const override;
+    void status(const Editor& e) const override;
+    void help() const override;
+    void snapshot(Editor& e) const override;
+    void undo(Editor& e) const override;
+    std::string image(const Document& d) const override;
+};
+
+}  // namespace tap

@@ -1,0 +1,107 @@
+// The view over the document: which rows show on screen rows sy on, how it
+// follows the cursor and pages, and how it stays on the document when the
+// document's height changes.
+#include <algorithm>
+#include <string_view>
+
+#include "app/editor.h"
+#include "iolib/directvideo.h"
+#include "iolib/redraw.h"
+
+namespace tap {
+
+namespace {
+
+constexpr unsigned char outside_glyph = 0xB0;  // light shade
+constexpr int outside_attr = 0x08;             // dark grey on black
+constexpr std::string_view outside_label = " end of canvas ";
+
+// The screen rows of the view below a document shorter than it: shaded, the
+// first of them labelled, so that they are not taken for rows of it.
+void paintoutside(const Editor& e)
+{
+    const int rows = e.policy.screenrows();
+    for (int row = e.sy + e.view(); row < e.sy + rows; ++row)
+        for (int col = 0; col < e.wid(); ++col)
+            cputchxy(e.sx + col, row, static_cast<char>(outside_glyph), outside_attr);
+    if (e.view() == rows)
+        return;
+    const int at = e.sx + (e.wid() - static_cast<int>(outside_label.size())) / 2;
+    for (size_t i = 0; i < outside_label.size(); ++i)
+        cputchxy(at + static_cast<int>(i), e.sy + e.view(), outside_label[i], outside_attr);
+}
+
+}  // namespace
+
+void regrid(Editor& e)
+{
+    e.top = std::clamp(e.top, 0, e.lines() - e.view());
+    e.y = std::clamp(e.y, 0, e.lines() - 1);
+}
+
+bool resize(Editor& e, int new_rows)
+{
+    if (!e.policy.may_resize(new_rows))
+        return false;
+    const int oldview = e.view();
+    e.doc.resize(new_rows);
+    regrid(e);
+    // A document shorter than the view shows more or fewer of its rows.
+    if (e.view() != oldview)
+        repaint(e);
+    return true;
+}
+
+void repaint(const Editor& e)
+{
+    redrawc(e.rowptr(e.top), e.attrrow(e.top), e.sx, e.sy, e.wid(), e.view());
+    paintoutside(e);
+}
+
+bool placeview(Editor& e)
+{
+    int top = e.top;
+    if (e.y < top)
+        top = e.y;
+    else if (e.y >= top + e.view())
+        top = e.y - e.view() + 1;
+    top = std::clamp(top, 0, e.lines() - e.view());
+    if (top == e.top)
+        return false;
+    e.top = top;
+    return true;
+}
+
+void follow(Editor& e)
+{
+    if (placeview(e))
+        repaint(e);
+}
+
+// Both keep the cursor's place in the view where they can; at the
+// document's ends the view stops and the cursor goes on to the first or
+// last row. Where the view holds every row (the workspace), they are the
+// moves to the top and the bottom row.
+void pageup(Editor& e)
+{
+    e.y = std::max(0, e.y - e.view());
+    const int top = std::max(0, e.top - e.view());
+    if (top != e.top) {
+        e.top = top;
+        repaint(e);
+    }
+}
+
+void pagedown(Editor& e)
+{
+    e.y = std::min(e.lines() - 1, e.y + e.view());
+    const int top = std::min(e.lines() - e.view(), e.top + e.view());
+    if (top != e.top) {
+        e.top = top;
+        repaint(e);
+    }
+}
+
+void snapshot(Editor& e) { e.policy.snapshot(e); }
+
+}  // namespace tap

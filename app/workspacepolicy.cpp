@@ -1,0 +1,63 @@
+// The default mode's policy: the workspace keeps its height, every edited
+// row is in view, and the undo snapshot is the whole workspace, which an F4
+// right after an F4 swaps back.
+#include <algorithm>
+
+#include "ansifile/encoder.h"
+#include "app/editor.h"
+#include "app/policy.h"
+#include "ioedc/pickers.h"
+#include "iolib/redraw.h"
+
+namespace tap {
+
+namespace {
+
+void restoresnapshot(Editor& e)
+{
+    std::copy(e.oldcolormap.begin(), e.oldcolormap.end(), e.colormap());
+    std::copy(e.oldedscreen.begin(), e.oldedscreen.end(), e.edscreen());
+    repaint(e);
+}
+
+}  // namespace
+
+const FieldKeys& WorkspacePolicy::keys() const
+{
+    static const FieldKeys none;
+    return none;
+}
+
+void WorkspacePolicy::help() const { do_help(); }
+
+void WorkspacePolicy::snapshot(Editor& e) const
+{
+    e.cantakeback = false;
+    std::copy(e.doc.text.begin(), e.doc.text.end(), e.oldedscreen.begin());
+    std::copy(e.doc.attrs.begin(), e.doc.attrs.end(), e.oldcolormap.begin());
+}
+
+// Right after an F4, nothing has changed since: this F4 and the last swap
+// what they show, so no one key loses what was typed for good.
+void WorkspacePolicy::undo(Editor& e) const
+{
+    const bool again = e.cantakeback && std::equal(e.oldedscreen.begin(), e.oldedscreen.end(), e.edscreen()) &&
+                       std::equal(e.oldcolormap.begin(), e.oldcolormap.end(), e.colormap());
+    if (again) {
+        std::swap_ranges(e.takentext.begin(), e.takentext.end(), e.edscreen());
+        std::swap_ranges(e.takenattrs.begin(), e.takenattrs.end(), e.colormap());
+        repaint(e);
+        return;
+    }
+    e.takentext = e.doc.text;
+    e.takenattrs = e.doc.attrs;
+    restoresnapshot(e);
+    // The snapshot with its rows as the repaint padded them, so that it
+    // still equals the grids when nothing changes before the next F4.
+    e.oldedscreen = e.doc.text;
+    e.cantakeback = true;
+}
+
+std::string WorkspacePolicy::image(const Document& d) const { return ansi_image(d, saved_rows, false); }
+
+}  // namespace tap
