@@ -186,9 +186,13 @@ void Interpreter::sgr(const Csi& seq)
 // parameter it took.
 int Interpreter::extended_colour(const Csi& seq, int i)
 {
-    if (seq.sub[i] || i + 1 >= seq.count)
-        return i;
     const bool foreground = seq.param[i] == 38;
+    if (seq.sub[i]) {
+        colon_colour(seq, i, foreground);
+        return i;
+    }
+    if (i + 1 >= seq.count)
+        return i;
     const int kind = seq.param[i + 1];
     if (kind == 5) {
         if (i + 2 < seq.count && seq.param[i + 2] <= 255)
@@ -202,6 +206,21 @@ int Interpreter::extended_colour(const Csi& seq, int i)
         return i + 4;
     }
     return i;
+}
+
+// The same in the ':' form, its arguments sub-parameters: 38:5:n, and
+// 38:2:r:g:b or 38:2:id:r:g:b (a colour space id first, often empty).
+void Interpreter::colon_colour(const Csi& seq, int i, bool foreground)
+{
+    const int n = seq.sub_count[i];
+    const int* v = seq.subval.data() + seq.sub_at[i];
+    if (n == 2 && v[0] == 5 && v[1] <= 255) {
+        map_colour(foreground, xterm_colour(v[1]));
+    } else if ((n == 4 || n == 5) && v[0] == 2) {
+        const int* rgb = v + (n == 5 ? 2 : 1);
+        if (rgb[0] <= 255 && rgb[1] <= 255 && rgb[2] <= 255)
+            map_colour(foreground, static_cast<std::uint32_t>(rgb[0] << 16 | rgb[1] << 8 | rgb[2]));
+    }
 }
 
 // A foreground takes the nearest of the 16 colours, the intensity bit with

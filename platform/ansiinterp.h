@@ -12,7 +12,8 @@
 //
 // Sequences: SGR (m) with 0, 1, 22, 5, 25, 7, 27, 8, 30-37, 39, 40-47, 49,
 // 90-97 (a colour with intensity) and 100-107 (a background with the blink
-// bit), and 38;5;n, 48;5;n, 38;2;r;g;b and 48;2;r;g;b, whose colour becomes
+// bit), and 38;5;n, 48;5;n, 38;2;r;g;b and 48;2;r;g;b (or with ':', 38:5:n,
+// 38:2:r:g:b, 38:2:id:r:g:b and the same for 48), whose colour becomes
 // the nearest VGA one (a foreground of the 16; a background of the 8, or of
 // the 16 with the blink bit as the bright one where iCE colours are on);
 // cursor moves A, B, C, D (stopping at the surface edge), H and f (clamped to
@@ -106,6 +107,7 @@ private:
     void tab();
     void sgr(const Csi& seq);
     int extended_colour(const Csi& seq, int i);
+    void colon_colour(const Csi& seq, int i, bool foreground);
     void map_colour(bool foreground, std::uint32_t rgb);
     void restart_rendition();
     void update_attr();

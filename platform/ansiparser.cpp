@@ -96,6 +96,8 @@ void Parser::csi_byte(unsigned char c, Sink& sink)
             seq.count = 1;
         if (!in_sub && i < max_params)
             seq.param[i] = std::min(seq.param[i] * 10 + (c - '0'), max_param_value);
+        else if (in_sub && sub_kept)
+            seq.subval[seq.subs - 1] = std::min(seq.subval[seq.subs - 1] * 10 + (c - '0'), max_param_value);
     } else if (c == ';') {
         // Parameters past the last kept one are read but not stored.
         seq.count = seq.count == 0 ? 2 : std::min(seq.count + 1, max_params + 1);
@@ -103,8 +105,17 @@ void Parser::csi_byte(unsigned char c, Sink& sink)
     } else if (c == ':') {
         if (seq.count == 0)
             seq.count = 1;
-        if (i < max_params)
+        sub_kept = false;
+        if (i < max_params) {
             seq.sub[i] = true;
+            if (seq.subs < max_subs) {
+                if (seq.sub_count[i] == 0)
+                    seq.sub_at[i] = static_cast<std::uint8_t>(seq.subs);
+                ++seq.sub_count[i];
+                seq.subval[seq.subs++] = 0;
+                sub_kept = true;
+            }
+        }
         in_sub = true;
     } else if (c >= '<' && c <= '?') {
         if (seq.marker == 0)

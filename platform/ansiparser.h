@@ -15,11 +15,18 @@ namespace tap::ansi {
 inline constexpr int max_params = 16;
 inline constexpr int max_param_value = 9999;
 inline constexpr int max_sequence_bytes = 64;
+inline constexpr int max_subs = 16;  // ':' sub-parameters kept, over all parameters
 
 // A control sequence: ESC [ parameters intermediates final.
 struct Csi {
     std::array<int, max_params> param{};  // an omitted parameter is 0
     std::array<bool, max_params> sub{};   // the parameter carried ':' sub-parameters
+    // Those kept, in order: parameter i's are sub_count[i] values from
+    // subval[sub_at[i]] on (an empty one is 0).
+    std::array<int, max_subs> subval{};
+    std::array<std::uint8_t, max_params> sub_at{};
+    std::array<std::uint8_t, max_params> sub_count{};
+    int subs = 0;
     int count = 0;                        // parameters given; ESC[m has none
     char marker = 0;                      // private marker '<', '=', '>' or '?'; 0 for none
     bool intermediate = false;            // bytes 0x20-0x2F before the final byte
@@ -62,6 +69,7 @@ private:
     int length = 0;        // bytes of the sequence so far, ESC included
     bool dropped = false;  // longer than max_sequence_bytes
     bool in_sub = false;   // digits now belong to a ':' sub-parameter
+    bool sub_kept = false; // and that sub-parameter is the last of subval
 };
 
 }  // namespace tap::ansi

@@ -88,7 +88,7 @@ TEST(AnsiDriver, SelectGraphicRendition)
         {"unknown parameters are ignored", E + "[4;3;31;99mA", {{1, 1, "A", 0x04}}, 2, 1},
         {"38;5;n takes its arguments", E + "[38;5;1;44mA", {{1, 1, "A", 0x14}}, 2, 1},
         {"48;2;r;g;b takes its arguments", E + "[48;2;5;1;7;31mA", {{1, 1, "A", 0x04}}, 2, 1},
-        {"38 with ':' sub-parameters keeps the next parameter", E + "[38:5:1;5mA", {{1, 1, "A", 0x87}}, 2, 1},
+        {"38 with ':' sub-parameters keeps the next parameter", E + "[38:5:1;5mA", {{1, 1, "A", 0x84}}, 2, 1},
         {"17 parameters: the 17th is ignored", E + "[" + repeat("0;", 15) + "31;44mA", {{1, 1, "A", 0x04}}, 2, 1},
         {"40 parameters run past 64 bytes: dropped, text follows",
          E + "[1;" + repeat("44;", 15) + repeat("32;", 23) + "32mAB", {{1, 1, "AB", 0x07}}, 3, 1},
@@ -119,7 +119,12 @@ TEST(AnsiDriver, ExtendedColoursTakeTheNearestVgaColour)
         {"an index past 255 is ignored, its arguments too", E + "[38;5;300;44mA", {{1, 1, "A", 0x17}}, 2, 1},
         {"a value past 255 is ignored", E + "[38;2;300;0;0;44mA", {{1, 1, "A", 0x17}}, 2, 1},
         {"arguments cut short change nothing", E + "[31m" + E + "[38;5mA", {{1, 1, "A", 0x04}}, 2, 1},
-        {"':' forms are not read as colours", E + "[38:5:1;5mA", {{1, 1, "A", 0x87}}, 2, 1},
+        {"38:5:n", E + "[38:5:196mA", {{1, 1, "A", 0x04}}, 2, 1},
+        {"38:2::r:g:b, the colour space id empty", E + "[38:2::250:250:90mA", {{1, 1, "A", 0x0E}}, 2, 1},
+        {"48:2:r:g:b", E + "[48:2:0:0:200mA", {{1, 1, "A", 0x17}}, 2, 1},
+        {"48:2:id:r:g:b", E + "[48:2:0:0:0:200mA", {{1, 1, "A", 0x17}}, 2, 1},
+        {"':' arguments cut short change nothing", E + "[31m" + E + "[38:5mA", {{1, 1, "A", 0x04}}, 2, 1},
+        {"other ':' forms change nothing", E + "[31m" + E + "[38:3:1:2:3mA", {{1, 1, "A", 0x04}}, 2, 1},
     };
     for (const auto& c : cases)
         check(c);

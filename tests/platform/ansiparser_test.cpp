@@ -19,8 +19,14 @@ public:
         std::string e = "csi:";
         if (s.marker)
             e += s.marker;
-        for (int i = 0; i < s.count; ++i)
-            e += (i ? ";" : "") + std::to_string(s.param[i]) + (s.sub[i] ? ":" : "");
+        for (int i = 0; i < s.count; ++i) {
+            e += (i ? ";" : "") + std::to_string(s.param[i]);
+            // Sub-parameters as kept; one flagged but not kept as a bare ':'.
+            if (s.sub[i] && s.sub_count[i] == 0)
+                e += ":";
+            for (int k = 0; k < s.sub_count[i]; ++k)
+                e += ":" + std::to_string(s.subval[static_cast<size_t>(s.sub_at[i] + k)]);
+        }
         if (s.intermediate)
             e += "+i";
         e += s.final;
@@ -56,7 +62,11 @@ TEST(AnsiParser, Events)
         {"omitted parameters are 0", {E + "[;5H" + E + "[5;H"}, {"csi:0;5H", "csi:5;0H"}},
         {"a private marker", {E + "[?7h"}, {"csi:?7h"}},
         {"an intermediate byte", {E + "[0 q"}, {"csi:0+iq"}},
-        {"sub-parameters are flagged, not kept", {E + "[38:5:196;1m"}, {"csi:38:;1m"}},
+        {"sub-parameters are kept with their parameter", {E + "[38:5:196;1m"}, {"csi:38:5:196;1m"}},
+        {"an empty sub-parameter is 0", {E + "[38:2::1:2:3m"}, {"csi:38:2:0:1:2:3m"}},
+        {"sub-parameters of two parameters", {E + "[38:5:9;48:2:1:2:3m"}, {"csi:38:5:9;48:2:1:2:3m"}},
+        {"past 16 sub-parameters they are flagged, not kept", {E + "[1" + std::string(16, ':') + ";2:7m"},
+         {"csi:1:0:0:0:0:0:0:0:0:0:0:0:0:0:0:0:0;2:m"}},
         {"values are clamped", {E + "[123456789C"}, {"csi:9999C"}},
         {"16 parameters are kept", {E + "[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18m"},
          {"csi:1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16m"}},
