@@ -6,6 +6,7 @@
 
 #include "ansifile/document.h"
 #include "ansifile/loadedfile.h"
+#include "platform/bytesink.h"
 
 namespace tap {
 
@@ -40,5 +41,12 @@ Canvas load_canvas(const std::string& path, LoadedFile& source);
 // plus blink (SGR 5), the last row drawn even when blank so that a viewer
 // sees the canvas's height, then the SAUCE tail if any.
 std::string canvas_image(const Canvas& c);
+// The same put into out, allocating nothing: async-signal-safe. It reads no
+// more rows than both grids hold, whatever rows says.
+void put_canvas_image(ByteSink& out, const Canvas& c);
+
+// Nothing on the canvas but blanks on black: an emergency does not save it.
+// Async-signal-safe, and as bounded as put_canvas_image.
+bool canvas_empty(const Canvas& c);
 
 }  // namespace tap

@@ -40,26 +40,42 @@ int last_row(const Rows& g, int rows)
     return -1;
 }
 
-std::string image(const Rows& g, int rows, bool canvas);
+// The last row written: in the canvas format every row, else up to the last
+// one not empty once trimmed (-1: none).
+int last_written(const Rows& g, int rows, bool canvas) { return canvas ? rows - 1 : last_row(g, rows); }
+
+// An SGR of at most 12 bytes and a glyph (a line feed is 2) a cell, and a
+// row's end, for every row written, and two SGRs more.
+size_t room_for(const Rows& g, int rows, bool canvas)
+{
+    return static_cast<size_t>(last_written(g, rows, canvas) + 1) * (static_cast<size_t>(g.width) * 14 + 2) + 24;
+}
+
+void put_image(ByteSink& out, const Rows& g, int rows, bool canvas);
 
 }  // namespace
 
-void append_sgr(std::string& out, int attrib, bool blink, bool end_blink)
+void put_sgr(ByteSink& out, int attrib, bool blink, bool end_blink)
 {
     const int intensity = (attrib & 0x0F) > 7 ? 1 : 0;
     const int fore = colorcode[attrib & 7];
     const int back = colorcode[(attrib & 0x70) >> 4] + 10;
-    out += "\x1b[";
+    out.put("\x1b[");
     // Intensity 0 resets every mode, 1 does not: a blink in force is ended
     // by a reset first.
     if (end_blink && intensity == 1 && (attrib & 0x80) == 0)
-        out += "0;";
-    out += static_cast<char>('0' + intensity);
+        out.put("0;");
+    out.put(static_cast<char>('0' + intensity));
     if (blink && (attrib & 0x80) != 0)
-        out += ";5";
+        out.put(";5");
     const char tail[] = {';', static_cast<char>('0' + fore / 10), static_cast<char>('0' + fore % 10), ';',
                          static_cast<char>('0' + back / 10), static_cast<char>('0' + back % 10), 'm'};
-    out.append(tail, sizeof tail);
+    out.put(std::string_view(tail, sizeof tail));
+}
+
+void append_sgr(std::string& out, int attrib, bool blink, bool end_blink)
+{
+    out += bytes_of([&](ByteSink& sink) { put_sgr(sink, attrib, blink, end_blink); });
 }
 
 void ctrim(grid& text, const grid& attrs, int i)
@@ -70,28 +86,52 @@ void ctrim(grid& text, const grid& attrs, int i)
 
 void ctrim(Document& d, int i) { d.textrow(i)[trimmed_length(d.textrow(i), d.attrrow(i), d.width)] = '\0'; }
 
-int saved_row_count(const Document& d, int rows) { return last_row(of(d), rows) + 1; }
+int rows_held(const Document& d, int rows)
+{
+    if (d.width < 1 || rows < 1)
+        return 0;
+    const size_t held = std::min(d.text.size(), d.attrs.size()) / static_cast<size_t>(d.stride());
+    return static_cast<int>(std::min(held, static_cast<size_t>(rows)));
+}
 
-std::string ansi_image(const grid& text, const grid& attrs) { return image(of(text, attrs), saved_rows, false); }
+int saved_row_count(const Document& d, int rows) { return last_row(of(d), rows_held(d, rows)) + 1; }
+
+std::string ansi_image(const grid& text, const grid& attrs)
+{
+    const Rows g = of(text, attrs);
+    return bytes_of([&](ByteSink& out) { put_image(out, g, saved_rows, false); }, room_for(g, saved_rows, false));
+}
 
 std::string ansi_image() { return ansi_image(workspace(), saved_rows, false); }
 
-std::string ansi_image(const Document& d, int rows, bool canvas) { return image(of(d), rows, canvas); }
+std::string ansi_image(const Document& d, int rows, bool canvas)
+{
+    return bytes_of([&](ByteSink& out) { put_ansi_image(out, d, rows, canvas); }, ansi_image_room(d, rows, canvas));
+}
+
+void put_ansi_image(ByteSink& out, const Document& d, int rows, bool canvas)
+{
+    if (d.width >= 1 && !d.text.empty() && !d.attrs.empty())
+        put_image(out, of(d), rows_held(d, rows), canvas);
+}
+
+size_t ansi_image_room(const Document& d, int rows, bool canvas)
+{
+    return room_for(of(d), rows_held(d, rows), canvas);
+}
 
 namespace {
 
 // Rows are trimmed as they are written, not on a copy: a canvas of thousands
 // of rows is not copied to be saved.
-std::string image(const Rows& g, int rows, bool canvas)
+void put_image(ByteSink& out, const Rows& g, int rows, bool canvas)
 {
     const bool blink = canvas;
-    const int last = canvas ? rows - 1 : last_row(g, rows);
+    const int last = last_written(g, rows, canvas);
     const auto length = [&](int i) {
         const int len = trimmed_length(g.textrow(i), g.attrrow(i), g.width);
         return canvas && i == last ? std::max(len, 1) : len;
     };
-    std::string out;
-    out.reserve(static_cast<size_t>(last + 1) * static_cast<size_t>(g.width) * 11 + 20);
     // In a canvas the cells before the first one written come back in
     // attribute 7 whatever they held, so the first written sets the opening
     // colour: saved again, the file is the same.
@@ -100,7 +140,7 @@ std::string image(const Rows& g, int rows, bool canvas)
         while (first < last && length(first) == 0)
             ++first;
     auto lastcolor = static_cast<unsigned char>(g.attrrow(first)[0]);
-    append_sgr(out, lastcolor, blink);
+    put_sgr(out, lastcolor, blink);
     for (int i = 0; i <= last; ++i) {
         const char* t = g.textrow(i);
         const char* a = g.attrrow(i);
@@ -109,20 +149,19 @@ std::string image(const Rows& g, int rows, bool canvas)
             if (static_cast<unsigned char>(a[j]) != lastcolor) {
                 const bool blinking = blink && (lastcolor & 0x80) != 0;
                 lastcolor = static_cast<unsigned char>(a[j]);
-                append_sgr(out, lastcolor, blink, blinking);
+                put_sgr(out, lastcolor, blink, blinking);
             }
             if (t[j] == '\n')
-                out += "\r\n";
+                out.put("\r\n");
             else
-                out.push_back(t[j]);
+                out.put(t[j]);
         }
         if (len < g.width)
-            out += "\r\n";
+            out.put("\r\n");
     }
     // Black on black, blinking or not, would hide what the console shows next.
     if (lastcolor == 0 || (blink && lastcolor == 0x80))
-        append_sgr(out, 7, blink);
-    return out;
+        put_sgr(out, 7, blink);
 }
 
 }  // namespace

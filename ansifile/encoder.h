@@ -7,6 +7,7 @@
 
 #include "ansifile/document.h"
 #include "ansifile/workspace.h"
+#include "platform/bytesink.h"
 
 namespace tap {
 
@@ -21,6 +22,7 @@ inline constexpr std::array<int, 8> colorcode = {30, 34, 32, 36, 31, 35, 33, 37}
 // end_blink (the attribute before it blinked) makes a bright colour without
 // blink reset first (ESC[0;1;37;44m), since intensity 1 leaves a blink on.
 void append_sgr(std::string& out, int attrib, bool blink = false, bool end_blink = false);
+void put_sgr(ByteSink& out, int attrib, bool blink = false, bool end_blink = false);
 
 // Drops the blanks on a black background from the end of row i of text.
 void ctrim(grid& text, const grid& attrs, int i);
@@ -37,8 +39,17 @@ std::string ansi_image(const grid& text, const grid& attrs);
 // written as SGR 5 and ended as append_sgr says, and a last attribute of 0x80
 // closes too.
 std::string ansi_image(const Document& d, int rows, bool canvas);
+// The same put into out. It reads no row past those both grids hold and
+// allocates nothing: async-signal-safe.
+void put_ansi_image(ByteSink& out, const Document& d, int rows, bool canvas);
+// Room enough for that file: at most an SGR and a glyph for every cell of
+// every row written.
+size_t ansi_image_room(const Document& d, int rows, bool canvas);
+// How many rows both grids of a document hold, at most rows: what may be
+// read even of a document caught halfway through a change. Async-signal-safe.
+int rows_held(const Document& d, int rows);
 // How many rows the file for rows 0..rows-1 of a document holds: up to the
-// last one not empty once trimmed, 0 when all are.
+// last one not empty once trimmed, 0 when all are. Async-signal-safe.
 int saved_row_count(const Document& d, int rows);
 std::string ansi_image();  // of the workspace: screen and colormap
 

@@ -111,13 +111,17 @@ Sauce Sauce::blank()
 // The record must close the file and begin with "SAUCE00". Its comment block,
 // when the record counts one, stands right before it and begins with "COMNT";
 // a block that is not there is left out and the record kept.
+bool ends_like_record(std::string_view file)
+{
+    return file.size() >= sauce_record_bytes
+           && file.substr(file.size() - sauce_record_bytes, record_id.size()) == record_id;
+}
+
 std::optional<Sauce> read_sauce(std::string_view file)
 {
-    if (file.size() < sauce_record_bytes)
+    if (!ends_like_record(file))
         return std::nullopt;
     const std::string_view tail = file.substr(file.size() - sauce_record_bytes);
-    if (tail.substr(0, record_id.size()) != record_id)
-        return std::nullopt;
     Sauce s;
     std::memcpy(s.record.data(), tail.data(), sauce_record_bytes);
     const size_t lines = static_cast<unsigned char>(s.record[comments_at]);
@@ -138,30 +142,34 @@ size_t sauce_bytes(const Sauce& s)
 
 std::string sauce_tail(const Sauce& s, size_t art_bytes, int height, int width)
 {
-    Sauce out = s;
-    if (out.comments.size() > max_comment_lines)
-        out.comments.resize(max_comment_lines);
-    put_le(out.record, filesize_at, art_bytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : art_bytes, 4);
+    return bytes_of([&](ByteSink& out) { put_sauce_tail(out, s, art_bytes, height, width); });
+}
+
+void put_sauce_tail(ByteSink& out, const Sauce& s, size_t art_bytes, int height, int width)
+{
+    std::array<char, sauce_record_bytes> record = s.record;
+    const size_t lines = std::min(s.comments.size(), static_cast<size_t>(max_comment_lines));
+    put_le(record, filesize_at, art_bytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : art_bytes, 4);
     // A size left 0 (not given) stays so; other data types' fields mean
     // something else and are kept as they are.
-    if (out.character_size()) {
-        if (get16(out.record, tinfo1_at) != 0)
-            put_le(out.record, tinfo1_at, static_cast<unsigned long>(width), 2);
-        if (get16(out.record, tinfo2_at) != 0)
-            put_le(out.record, tinfo2_at, static_cast<unsigned long>(height), 2);
+    if (s.character_size()) {
+        if (get16(record, tinfo1_at) != 0)
+            put_le(record, tinfo1_at, static_cast<unsigned long>(width), 2);
+        if (get16(record, tinfo2_at) != 0)
+            put_le(record, tinfo2_at, static_cast<unsigned long>(height), 2);
     }
-    out.record[comments_at] = static_cast<char>(out.comments.size());
-    std::string tail(1, ctrl_z);
-    if (!out.comments.empty()) {
-        tail += comment_id;
-        for (const auto& line : out.comments) {
-            std::string padded = line.substr(0, comment_line);
-            padded.resize(comment_line, ' ');
-            tail += padded;
+    record[comments_at] = static_cast<char>(lines);
+    out.put(ctrl_z);
+    if (lines > 0) {
+        out.put(comment_id);
+        for (size_t i = 0; i < lines; ++i) {
+            const std::string_view line = std::string_view(s.comments[i]).substr(0, comment_line);
+            out.put(line);
+            for (size_t pad = line.size(); pad < comment_line; ++pad)
+                out.put(' ');
         }
     }
-    tail.append(out.record.data(), out.record.size());
-    return tail;
+    out.put(std::string_view(record.data(), record.size()));
 }
 
 }  // namespace tap

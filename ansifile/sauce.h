@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/bytesink.h"
 #include "platform/textpage.h"
 
 namespace tap {
@@ -41,6 +42,9 @@ struct Sauce {
 // The record at the end of a whole file, or nothing when the tail is not a
 // sound SAUCE record (a damaged or partial record is ignored).
 std::optional<Sauce> read_sauce(std::string_view file);
+// Whether the last sauce_record_bytes of file begin as a record does (the
+// test read_sauce starts with); async-signal-safe.
+bool ends_like_record(std::string_view file);
 
 // Bytes of the comment block and record as they stand at the end of a file.
 size_t sauce_bytes(const Sauce& s);
@@ -51,5 +55,8 @@ size_t sauce_bytes(const Sauce& s);
 // height, each where it is not 0; the comment count made that of the block
 // written. Every other byte is as it was.
 std::string sauce_tail(const Sauce& s, size_t art_bytes, int height, int width = page_cols);
+// The same put into out, allocating nothing: async-signal-safe. It reads the
+// record and, of the comments, at most 255 lines of 64 bytes.
+void put_sauce_tail(ByteSink& out, const Sauce& s, size_t art_bytes, int height, int width = page_cols);
 
 }  // namespace tap

@@ -1,6 +1,5 @@
 #include "app/canvassave.h"
 
-#include "ansifile/encoder.h"
 #include "ansifile/loadedfile.h"
 #include "ansifile/workspace.h"
 #include "saving/writer.h"
@@ -8,8 +7,6 @@
 namespace tap {
 
 int rows_kept(const Canvas& c) { return c.rows; }
-
-bool canvas_empty(const Canvas& c) { return saved_row_count(c, c.rows) == 0; }
 
 bool savecanvas(const Canvas& c, const LoadedFile& source, bool changed)
 {

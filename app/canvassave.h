@@ -9,8 +9,6 @@ namespace tap {
 // Rows the saved file brings back: every row of the canvas, with or without
 // a SAUCE record.
 int rows_kept(const Canvas& c);
-// Nothing on the canvas but blanks on black: an emergency does not save it.
-bool canvas_empty(const Canvas& c);
 
 // source: what the load recorded of the file (see load_canvas); changed: the
 // canvas is not what was loaded, so leaving it unsaved asks first. False

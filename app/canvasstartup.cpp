@@ -11,6 +11,7 @@
 #include "app/startup.h"
 #include "iolib/settings.h"
 #include "platform/console.h"
+#include "saving/emergency.h"
 
 namespace tap {
 
@@ -47,6 +48,7 @@ int canvas_startup(int argc, char** argv)
     LoadedFile source;
     canvas = loadcanvas(infname, source);
     emergency_canvas(&canvas);
+    work_loaded();
 
     int xp = 0;
     int yp = 0;

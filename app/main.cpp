@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "app/crashcue.h"
 #include "app/emergency.h"
 #include "app/export.h"
 #include "app/options.h"
@@ -108,8 +109,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tapestrium: %s\n", tap::printable_name(error).c_str());
         return 2;
     }
-    tap::set_host(terminal);
+    tap::set_host(tap::crash_on_cue(terminal));
     tap::term::on_emergency([](int signo) { tap::emergency_exit(signo, tap::term::restore); });
+    tap::term::on_crash(tap::last_words_on_cue(tap::crash_exit));
 
     std::string program = argv[0] ? argv[0] : "tapestrium";
     std::vector<char*> args = {program.data()};

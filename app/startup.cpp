@@ -5,6 +5,7 @@
 #include "ansifile/workspace.h"
 #include "saving/writer.h"
 #include "app/edit.h"
+#include "app/emergency.h"
 #include "app/editor.h"
 #include "app/funkeyhelp.h"
 #include "iolib/pagebuf.h"
@@ -61,6 +62,7 @@ int startup(int argc, char** argv)
         note_interrupted_save(infname);
         getfile(infname);
     }
+    work_loaded();
 
     int xp = 0;
     int yp = 0;

@@ -2,7 +2,8 @@
 // rows (lines of shade, block and box glyphs with a colour change every few
 // cells, a SAUCE record at the end), time per operation and peak memory. The
 // peak is that of a fresh process of this program doing the one operation;
-// one that loads a missing file gives the baseline.
+// one that loads a missing file gives the baseline. Also the image alone,
+// and the emergency save (the image streamed to a new file, as after a crash).
 //
 //   canvas_files [--benchmark_filter=...]
 //   canvas_files --load FILE          (the child: load FILE, exit)
@@ -15,6 +16,7 @@
 
 #include "ansi_art.h"
 #include "ansifile/canvas.h"
+#include "saving/emergency.h"
 #include "saving/safewrite.h"
 #include "ansifile/sauce.h"
 #include "peak_memory.h"
@@ -85,8 +87,44 @@ void BM_CanvasSave(benchmark::State& state)
     std::remove(out_path(rows).c_str());
 }
 
+void BM_CanvasImage(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    const std::string path = make_art(rows);
+    const tap::Canvas c = tap::load_canvas(path);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string image = tap::canvas_image(c);
+        bytes = image.size();
+        benchmark::DoNotOptimize(image.data());
+    }
+    state.counters["file_KiB"] = static_cast<double>(bytes) / 1024;
+    std::remove(path.c_str());
+}
+
+void BM_CanvasEmergencySave(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    const std::string path = make_art(rows);
+    tap::Canvas c = tap::load_canvas(path);
+    tap::emergency_canvas(&c);
+    tap::prepare_emergency_save(path);
+    for (auto _ : state) {
+        const tap::EmergencyOutcome kept = tap::keep_work();
+        if (!kept.saved) {
+            state.SkipWithError("the emergency save failed");
+            break;
+        }
+        std::remove(std::string(kept.text).c_str());
+    }
+    tap::emergency_canvas(nullptr);
+    std::remove(path.c_str());
+}
+
 BENCHMARK(BM_CanvasLoad)->ArgName("rows")->Arg(100)->Arg(1000)->Arg(9999)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasSave)->ArgName("rows")->Arg(100)->Arg(1000)->Arg(9999)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasImage)->ArgName("rows")->Arg(100)->Arg(1000)->Arg(9999)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasEmergencySave)->ArgName("rows")->Arg(100)->Arg(1000)->Arg(9999)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

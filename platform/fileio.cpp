@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/fixedtext.h"
+
 namespace tap {
 
 namespace {
@@ -119,28 +121,43 @@ int sync_file(int fd)
 
 namespace {
 
+// Each piece of an image to a file, until a write fails.
+struct FileOut {
+    int fd;
+    int error = 0;
+
+    static void take(void* to, const char* bytes, size_t n)
+    {
+        auto& out = *static_cast<FileOut*>(to);
+        if (out.error == 0)
+            out.error = write_all(out.fd, std::string_view(bytes, n));
+    }
+};
+
 // Mode 0600 (the umask may have taken bits away; the owner must be able to
 // read it back), every byte, synced: 0, or the errno of the step that failed.
-int fill(int fd, std::string_view bytes)
+int fill(int fd, const ByteSource& bytes)
 {
-    int error = 0;
+    FileOut file{fd};
     {
         const IgnoreFileSizeSignal guard;
         if (fchmod(fd, 0600) != 0)
-            error = errno;
-        if (error == 0)
-            error = write_all(fd, bytes);
+            file.error = errno;
+        if (file.error == 0) {
+            ByteSink out(FileOut::take, &file);
+            bytes(out);
+        }
     }
-    if (error == 0)
-        error = sync_file(fd);
-    return error;
+    if (file.error == 0)
+        file.error = sync_file(fd);
+    return file.error;
 }
 
 }  // namespace
 
-int create_exclusive(const std::string& path, std::string_view bytes, CreateStep& failed)
+int create_exclusive(const char* path, const ByteSource& bytes, CreateStep& failed)
 {
-    FileDescriptor fd(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
+    FileDescriptor fd(open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
     if (!fd) {
         failed = CreateStep::create;
         return errno;
@@ -150,38 +167,55 @@ int create_exclusive(const std::string& path, std::string_view bytes, CreateStep
     if (error == 0)
         error = closed;
     if (error != 0) {
-        unlink(path.c_str());
+        unlink(path);
         failed = CreateStep::write;
         return error;
     }
-    sync_directory(directory_of(path));
+    FixedText<4096> dir;
+    dir.append(directory_part(path));
+    if (!dir.cut())
+        sync_directory(dir.c_str());
     failed = CreateStep::none;
     return 0;
 }
 
-FileDescriptor unnamed_file(const std::string& dir, std::string_view bytes)
+int create_exclusive(const std::string& path, std::string_view bytes, CreateStep& failed)
 {
-    FileDescriptor fd(open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    return create_exclusive(path.c_str(), bytes_source(&bytes), failed);
+}
+
+FileDescriptor unnamed_file(const char* dir, const ByteSource& bytes)
+{
+    FileDescriptor fd(open(dir, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
     if (fd && fill(fd.get(), bytes) != 0)
         fd.close();
     return fd;
 }
 
-int name_file(int fd, const std::string& path)
+FileDescriptor unnamed_file(const std::string& dir, std::string_view bytes)
 {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    return unnamed_file(dir.c_str(), bytes_source(&bytes));
+}
+
+int name_file(int fd, const char* path)
+{
+    FixedText<32> self;
+    self.append("/proc/self/fd/");
+    self.append_number(static_cast<unsigned long>(fd));
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0)
         return 0;
     return errno;
 }
 
-std::string directory_of(const std::string& path)
+std::string_view directory_part(std::string_view path)
 {
     const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
+    if (slash == std::string_view::npos)
         return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    return slash == 0 ? std::string_view("/") : path.substr(0, slash);
 }
+
+std::string directory_of(const std::string& path) { return std::string(directory_part(path)); }
 
 std::string temporary_directory()
 {
@@ -189,11 +223,13 @@ std::string temporary_directory()
     return dir != nullptr && *dir != '\0' ? dir : "/tmp";
 }
 
-void sync_directory(const std::string& dir)
+void sync_directory(const char* dir)
 {
-    const FileDescriptor fd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor fd(open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd)
         fsync(fd.get());
 }
+
+void sync_directory(const std::string& dir) { sync_directory(dir.c_str()); }
 
 }  // namespace tap

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/bytesink.h"
 #include "platform/writeall.h"
 
 namespace tap {
@@ -66,25 +67,34 @@ enum class CreateStep { none, create, write };
 // link included, gives EEXIST), with mode 0600, every byte of bytes and both
 // the file and its directory entry synced: 0, or the errno of the step that
 // failed, failed telling which. A file that could not be filled is removed.
+// Async-signal-safe when bytes is.
+int create_exclusive(const char* path, const ByteSource& bytes, CreateStep& failed);
 int create_exclusive(const std::string& path, std::string_view bytes, CreateStep& failed);
 
 // A file of dir that has no name yet, mode 0600, holding every byte, synced;
 // none where that cannot be made. Named only once it is whole, it never shows
 // a part of the work: a save cut short (by SIGKILL, by a power cut) leaves
-// nothing behind.
+// nothing behind. Async-signal-safe when bytes is.
+FileDescriptor unnamed_file(const char* dir, const ByteSource& bytes);
 FileDescriptor unnamed_file(const std::string& dir, std::string_view bytes);
 
 // Gives the unnamed file fd a name that does not exist yet: 0, or the errno
 // (EEXIST: the name is taken, by anything, a dangling link included).
-int name_file(int fd, const std::string& path);
+// Async-signal-safe.
+int name_file(int fd, const char* path);
+inline int name_file(int fd, const std::string& path) { return name_file(fd, path.c_str()); }
 
-// The directory part of a path ("." for a bare name).
+// The directory part of a path ("." for a bare name); the view points into
+// path or at a constant. Async-signal-safe.
+std::string_view directory_part(std::string_view path);
 std::string directory_of(const std::string& path);
 
 // The temporary directory: $TMPDIR when set and not empty, else /tmp.
 std::string temporary_directory();
 
 // Puts a new or renamed entry of dir on disk; a failure does not undo it.
+// Async-signal-safe.
+void sync_directory(const char* dir);
 void sync_directory(const std::string& dir);
 
 }  // namespace tap

@@ -7,12 +7,13 @@ namespace tap {
 
 namespace {
 
-void escape_byte(std::string& out, unsigned char b)
+void escape_byte(ByteSink& out, unsigned char b)
 {
     constexpr char hex[] = "0123456789abcdef";
-    out += "\\x";
-    out.push_back(hex[b >> 4]);
-    out.push_back(hex[b & 0x0F]);
+    out.put('\\');
+    out.put('x');
+    out.put(hex[b >> 4]);
+    out.put(hex[b & 0x0F]);
 }
 
 // The Unicode controls that reorder the text around them: the embeddings and
@@ -22,10 +23,8 @@ bool is_bidi_control(char32_t cp) { return (cp >= 0x202A && cp <= 0x202E) || (cp
 
 }  // namespace
 
-std::string printable_name(std::string_view name)
+void put_printable(ByteSink& out, std::string_view name)
 {
-    std::string out;
-    out.reserve(name.size());
     size_t at = 0;
     while (at < name.size()) {
         const auto b = static_cast<unsigned char>(name[at]);
@@ -33,7 +32,7 @@ std::string printable_name(std::string_view name)
             if (b < 0x20 || b == 0x7F)
                 escape_byte(out, b);
             else
-                out.push_back(static_cast<char>(b));
+                out.put(static_cast<char>(b));
             ++at;
             continue;
         }
@@ -49,10 +48,14 @@ std::string printable_name(std::string_view name)
             at += n;
             continue;
         }
-        out.append(name.substr(at, len));
+        out.put(name.substr(at, len));
         at += len;
     }
-    return out;
+}
+
+std::string printable_name(std::string_view name)
+{
+    return bytes_of([&](ByteSink& out) { put_printable(out, name); });
 }
 
 }  // namespace tap

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/bytesink.h"
+
 namespace tap {
 
 // The text with every byte that a terminal could take as a control shown as
@@ -12,5 +14,7 @@ namespace tap {
 // UTF-8, backslashes included, is kept as it is where the terminal takes
 // UTF-8 (codeset.h); elsewhere every byte from 0x80 up is escaped.
 std::string printable_name(std::string_view name);
+// The same put into out, allocating nothing: async-signal-safe.
+void put_printable(ByteSink& out, std::string_view name);
 
 }  // namespace tap

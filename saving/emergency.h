@@ -1,9 +1,13 @@
 #pragma once
-// Saving the workspace when the program must end at once (the terminal went
-// away, the program was told to stop): always into a new file, never over
-// one that exists.
+// Saving the work when the program must end at once (the terminal went away,
+// the program was told to stop, it crashed): always into a new file, never
+// over one that exists. The save allocates nothing and calls only
+// async-signal-safe functions, so a signal handler can run it after a crash;
+// what it needs beforehand (the names to try) is made ready in the flow.
 #include <string>
 #include <string_view>
+
+#include "ansifile/canvas.h"
 
 namespace tap {
 
@@ -32,19 +36,40 @@ bool write_new_file(const std::string& path, std::string_view bytes, std::string
 // cannot make an unnamed file first.
 EmergencySave save_by_creating(std::string_view infname, std::string_view bytes);
 
-// Writes the workspace image (the bytes the writer would save) under the
-// first emergency name for infname that is free; an empty workspace (no
-// character in rows 0-21 but blanks on black) is not saved. Where the file
-// system allows, the file is written whole before it gets its name, so a
-// save cut short leaves no part of the work under a .save name. When the
-// input's directory refuses the file, "tapestrium.save" is tried in the
-// working directory, then in $HOME, then in the temporary directory ($TMPDIR
-// or /tmp), so the work still has somewhere to go; the reason given when
-// none takes it is the input directory's.
+// Canvas mode: the canvas the emergency save keeps (as a canvas file)
+// instead of the workspace; nullptr for the workspace again.
+void emergency_canvas(const Canvas* c);
+
+// Makes ready the places an emergency save tries, in turn: the input's
+// emergency names (emergency_name), then "tapestrium.save" in the working
+// directory, in $HOME, in $TMPDIR and in /tmp (the environment as it is now;
+// a place met before is not tried again). Call in the program's flow
+// whenever infname changes; before the first call only the working directory
+// is tried.
+void prepare_emergency_save(std::string_view infname);
+
+// Takes the work (the canvas, else the workspace) as it is now as the work
+// loaded: an emergency save of the same work writes nothing.
+void note_work_loaded();
+
+// What an emergency save did: the file written, or why there is none. The
+// text lives in the save's own memory, until the next save.
+struct EmergencyOutcome {
+    bool saved = false;
+    std::string_view text;  // the name, when saved; else the reason
+};
+
+// Keeps the work (the canvas, else the workspace) as its file: nothing when
+// it is empty (no character in the saved rows but blanks on black) or as it
+// was loaded; else the first place that takes it. Where the file system
+// allows, the file is written whole before it gets its name, so a save cut
+// short leaves no part of the work under a .save name. When every place
+// refuses, the reason is the last one's. Async-signal-safe; it reads the
+// work where it is, no further than its grids reach.
+EmergencyOutcome keep_work();
+
+// prepare_emergency_save(infname), then keep_work(), in the flow.
 EmergencySave emergency_save(std::string_view infname);
-// The same for any image (canvas mode's); the caller decides whether it
-// holds anything worth keeping.
-EmergencySave emergency_save_image(std::string_view infname, const std::string& bytes);
 EmergencySave emergency_save();  // for the workspace's infname
 
 }  // namespace tap

@@ -17,7 +17,6 @@ namespace tap {
 
 namespace {
 
-std::string last_written;
 std::string kept;  // the copy the last write left behind
 
 mode_t new_file_mode()
@@ -201,13 +200,8 @@ WriteResult write_file_safely(const std::string& path, std::string_view bytes)
     const std::optional<std::string> target = follow_links(path);
     if (!target)
         return WriteResult::cant_create;
-    const WriteResult result = write_target(*target, bytes);
-    if (result == WriteResult::written)
-        last_written = path;
-    return result;
+    return write_target(*target, bytes);
 }
-
-const std::string& last_written_file() { return last_written; }
 
 const std::string& kept_copy() { return kept; }
 

@@ -41,9 +41,6 @@ enum class WriteResult {
 // - A target that exists but is not a regular file gives cant_create.
 WriteResult write_file_safely(const std::string& path, std::string_view bytes);
 
-// The path of the last file write_file_safely wrote, or "" when none was.
-const std::string& last_written_file();
-
 // The copy of the old bytes that the last write_file_safely left behind, or
 // "" when it left none: after cant_restore the only whole copy of the old
 // file; after written or cant_write one that could not be removed.

@@ -16,6 +16,8 @@ namespace tap {
 
 namespace {
 
+std::string saved_to;  // see work_saved_to
+
 constexpr int name_field_x = 25;
 constexpr int name_field_y = 25;
 constexpr int name_field_columns = page_cols - name_field_x + 1;  // to the end of row 25
@@ -200,12 +202,18 @@ std::optional<SaveOutcome> save_prompt(std::string_view default_name, std::strin
         const WriteResult result = write_file_safely(path, image);
         if (!kept_copy().empty())
             copies_left.push_back({path, kept_copy(), result != WriteResult::cant_restore});
-        if (result == WriteResult::written)
+        if (result == WriteResult::written) {
+            saved_to = path;
             return SaveOutcome{true, path, rows, image.size(), copies_left};
+        }
         clear_bottom_row();
         show_failure(result, name, path);
         con::getkey();
     }
 }
+
+const std::string& work_saved_to() { return saved_to; }
+
+void forget_work_saved() { saved_to.clear(); }
 
 }  // namespace tap

@@ -51,4 +51,11 @@ std::string closing_line(const SaveOutcome& outcome);
 std::optional<SaveOutcome> save_prompt(std::string_view default_name, std::string_view image, int rows,
                                        const LoadedFile& source, bool changed);
 
+// The file a save prompt last wrote the work to, or "" when none has: other
+// files written (an export) do not count. Set as soon as the file is whole,
+// so a stop that comes during that save knows where the work is.
+const std::string& work_saved_to();
+// Back to none, as at the start (for tests that run many saves in one process).
+void forget_work_saved();
+
 }  // namespace tap

@@ -1,6 +1,7 @@
 #include "terminal/terminal.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -229,6 +230,10 @@ void Terminal::run_emergency()
     if (emergency_callback)
         emergency_callback(signo);
     restore();
+    if (!sig::ends_with_status(signo)) {
+        std::fflush(nullptr);
+        sig::die_by(signo);
+    }
     std::exit(1);
 }
 
@@ -419,6 +424,8 @@ void restore() { terminal.close(); }
 void force_colors(ColorDepth depth) { forced_colors = depth; }
 
 void on_emergency(std::function<void(int)> callback) { emergency_callback = std::move(callback); }
+
+void on_crash(void (*hook)(int signo, void (*give_back_terminal)())) { sig::on_crash(hook); }
 
 void serve_emergency()
 {

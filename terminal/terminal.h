@@ -27,18 +27,23 @@ Host* start(std::string& error);
 // the terminal was never taken. Also runs at exit.
 void restore();
 
-// SIGHUP, SIGTERM, SIGQUIT and SIGINT (and a read error or end of input on
-// the terminal, passed on as SIGHUP) are only recorded when they arrive; the
-// waiting key read then calls this callback in the program's own flow, with
-// the terminal still ours. The callback may call restore() before printing.
-// If it returns, or none is set, the terminal is restored and the program
-// exits with status 1. Only the first such signal counts: later ones wait
-// for it to be served, so nothing cuts a save short.
+// The stop signals (SIGHUP, SIGTERM, SIGQUIT, SIGINT, and the others that
+// terminal_signals.h lists; a read error or end of input on the terminal is
+// passed on as SIGHUP) are only recorded when they arrive; the waiting key
+// read then calls this callback in the program's own flow, with the terminal
+// still ours. The callback may call restore() before printing. If it
+// returns, or none is set, the terminal is restored and the program exits
+// with status 1 (SIGHUP, SIGTERM, SIGQUIT, SIGINT) or dies of the signal (the
+// others). Only the first such signal counts: later ones wait for it to be
+// served, so nothing cuts a save short.
 void on_emergency(std::function<void(int signo)> callback);
 
 // Serves a stop signal that arrived while no key was read (during the last
-// save, say) as the key read would: the callback, then exit with status 1.
+// save, say) as the key read would: the callback, then the end.
 // Returns when there is none.
 void serve_emergency();
+
+// What a crash does before the program dies of it: see sig::on_crash.
+void on_crash(void (*hook)(int signo, void (*give_back_terminal)()));
 
 }  // namespace tap::term

@@ -1,6 +1,7 @@
 #include "terminal/terminal_signals.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -28,15 +29,38 @@ std::atomic<int> active_flag{0};
 std::atomic<int> resize_flag{0};
 std::atomic<int> repaint_flag{0};
 std::atomic<int> emergency_signo{0};
+std::atomic<int> crashing{0};
+std::atomic<CrashHook> crash_hook{nullptr};
+static_assert(std::atomic<CrashHook>::is_always_lock_free);
+
+// The crash handler's own stack: a stack overflow leaves none to run on.
+alignas(16) std::array<char, 256 * 1024> crash_stack;
 
 int wake_read = -1;
 int wake_write = -1;
 
-constexpr int emergency_signals_list[] = {SIGHUP, SIGTERM, SIGQUIT, SIGINT};
-// Signals whose default action ends the process: the terminal goes back
-// first, then the signal does what it would have done.
-constexpr int fatal_signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP,
-                                 SIGXCPU, SIGXFSZ, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM};
+// Stop signals that end the program with status 1 once the work is kept.
+constexpr int status_signals[] = {SIGHUP, SIGTERM, SIGQUIT, SIGINT};
+// Stop signals that end it as their default action does once the work is
+// kept: what the default of each would otherwise do at once, with the work
+// lost and the terminal left in our modes.
+constexpr int ending_signals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                                  SIGXFSZ, SIGPIPE, SIGPOLL, SIGPWR, SIGSTKFLT};
+// Crashes: the program's state cannot be trusted, and the flow may never come
+// back to a key read. The handler keeps the work from where it is.
+constexpr int crash_signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP};
+
+// Every stop signal in turn, the real-time ones included.
+template <class F>
+void for_each_stop_signal(F&& f)
+{
+    for (const int s : status_signals)
+        f(s);
+    for (const int s : ending_signals)
+        f(s);
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
+        f(s);
+}
 
 // Every byte to fd, for the signal handlers; a terminal that is gone ends it.
 // Kept apart from platform/writeall on purpose: a handler may call only
@@ -82,13 +106,22 @@ void enter_now()
     active_flag.store(1);
 }
 
-void on_fatal(int signo)
+// The work first (the hook), then the terminal, then death by the signal,
+// so the exit status and a core dump tell the truth. Every other signal is
+// held off meanwhile: a fault inside finds its signal held and dies of it at
+// once; a crash that comes through all the same (abort unblocks its signal)
+// finds the flag set and only gives the terminal back before it dies.
+void on_crash_signal(int signo)
 {
+    if (crashing.exchange(1) != 0) {
+        leave_now();
+        die_by(signo);
+    }
+    const CrashHook hook = crash_hook.load();
+    if (hook != nullptr)
+        hook(signo, leave_now);
     leave_now();
-    // The handler was reset to the default on entry; the raised signal is
-    // delivered when this returns, so the exit status and core dump tell
-    // the truth. A fault that raised it happens again with the default.
-    raise(signo);
+    die_by(signo);
 }
 
 // Only the first stop is recorded; later ones wait for the save it starts.
@@ -179,10 +212,18 @@ bool install()
         wake_read = fds[0];
         wake_write = fds[1];
     }
-    for (const int s : fatal_signals)
-        handle(s, on_fatal, SA_RESETHAND);
-    for (const int s : emergency_signals_list)
-        handle(s, on_emergency, SA_RESTART);
+    stack_t stack{};
+    stack.ss_sp = crash_stack.data();
+    stack.ss_size = crash_stack.size();
+    sigaltstack(&stack, nullptr);
+    for (const int s : crash_signals) {
+        struct sigaction sa {};
+        sa.sa_handler = on_crash_signal;
+        sigfillset(&sa.sa_mask);
+        sa.sa_flags = SA_RESETHAND | SA_ONSTACK;
+        sigaction(s, &sa, nullptr);
+    }
+    for_each_stop_signal([](int s) { handle(s, on_emergency, SA_RESTART); });
     handle(SIGWINCH, on_winch, SA_RESTART);
     // The stop and continue handlers wait for each other: a continue that
     // cut into the stop between its screen bytes and its modes would leave
@@ -190,6 +231,27 @@ bool install()
     handle(SIGTSTP, on_tstp, SA_RESTART, SIGCONT);
     handle(SIGCONT, on_cont, SA_RESTART, SIGTSTP);
     return true;
+}
+
+void on_crash(CrashHook hook) { crash_hook.store(hook); }
+
+bool ends_with_status(int signo)
+{
+    return std::find(std::begin(status_signals), std::end(status_signals), signo) != std::end(status_signals);
+}
+
+void die_by(int signo)
+{
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(signo, &dfl, nullptr);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, signo);
+    sigprocmask(SIG_UNBLOCK, &one, nullptr);
+    raise(signo);
+    _exit(1);  // a signal whose default is to go on: none that comes here
 }
 
 int wake_fd() { return wake_read; }
@@ -228,8 +290,7 @@ Hold::Hold()
 {
     sigset_t set;
     sigemptyset(&set);
-    for (const int s : emergency_signals_list)
-        sigaddset(&set, s);
+    for_each_stop_signal([&set](int s) { sigaddset(&set, s); });
     sigaddset(&set, SIGWINCH);
     sigaddset(&set, SIGTSTP);
     sigaddset(&set, SIGCONT);

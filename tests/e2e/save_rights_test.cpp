@@ -44,13 +44,6 @@ struct stat stat_of(const fs::path& path) {
     return st;
 }
 
-std::vector<std::string> files_in(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The program where nobody may run it: the build tree can lie under a
 // directory only its owner enters (a checkout in /root), so the tests run a
 // copy in a temporary directory open to all, made once and removed at exit.

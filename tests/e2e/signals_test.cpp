@@ -83,8 +83,10 @@ protected:
         return *session_;
     }
 
-    Session& start_editing(const fs::path& dir) {
-        Session& s = start(dir);
+    Session& start_editing(const fs::path& dir, std::vector<std::string> args = {},
+                           std::vector<std::pair<std::string, std::string>> env = {}) {
+        session_.emplace(Launch{TAP_BINARY, std::move(args), dir, std::move(env)});
+        Session& s = *session_;
         s.wait_for_text(3, 1, kPrompt);
         s.key(VTERM_KEY_ENTER);
         wait_editing_on_altscreen(s);
@@ -93,9 +95,9 @@ protected:
 
     // The file End saves after the same typing: what the emergency save must
     // have written.
-    std::string saved_with_end(const std::function<void(Session&)>& work) {
+    std::string saved_with_end(const std::function<void(Session&)>& work, std::vector<std::string> args = {}) {
         TempDir dir;
-        Session& s = start_editing(dir.path());
+        Session& s = start_editing(dir.path(), std::move(args));
         work(s);
         s.key(VTERM_KEY_END);
         s.wait_for_text(25, 1, "Output file [.ANS]? ");
@@ -187,6 +189,23 @@ TEST_F(Signals, ALaterStopSignalWaitsForTheSave) {
             EXPECT_EQ(read_file(dir.path() / "tapestrium.save"), expected);
         }
     }
+}
+
+// A PNG written with Alt-W is not where the work is: a stop after it still
+// keeps the canvas in its emergency file.
+TEST_F(Signals, AStopAfterAnExportKeepsTheWork) {
+    TempDir dir;
+    fs::copy_file(fs::path(TAP_SOURCE_DIR) / "tests/fixtures/ansi/other_editor.ans", dir.path() / "art.ans");
+    Session& s = start(dir.path(), {"--canvas", "art.ans"});
+    s.wait_for([&] { return s.shows(1, 1, "╔══╗") && s.shows(24, 1, "Row:"); }, "the loaded picture");
+    s.type("Z");
+    s.wait_for([&] { return s.shows(1, 1, "Z══╗") && s.cursor() == Cursor{1, 2}; }, "the typed Z");
+    s.send("\x1bw");  // Alt-W
+    s.wait_for_text(24, 43, "Wrote art.png");
+    kill(s.pid(), SIGTERM);
+    EXPECT_EQ(s.wait_exit(), 1);
+    EXPECT_NE(row_showing(s, saved_to("SIGTERM", "art.ans.save")), 0) << s.dump();
+    EXPECT_EQ(read_file(dir.path() / "art.ans.save").find("\x1b[1;33;44mZ\xcd\xcd\xbb"), 0u);
 }
 
 #ifdef TAP_TEST_HOOKS
@@ -391,19 +410,147 @@ TEST_F(Signals, StopAndContinueWithoutAShellLeaveTheScreenAsItWas) {
     goes_on_and_ends_cleanly(s);
 }
 
-// A crash: the terminal is given back, and the program dies of the same
-// signal, so the shell and a core dump tell the truth. No save is tried in a
-// state that cannot be trusted.
-TEST_F(Signals, AFatalSignalRestoresTheTerminalAndKillsWithTheSameSignal) {
-    for (const int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
-        SCOPED_TRACE(strsignal(sig));
-        TempDir dir;
-        Session& s = start_editing(dir.path());
-        type_some_work(s);
-        kill(s.pid(), sig);
-        EXPECT_EQ(s.wait_exit(), 128 + sig);
-        EXPECT_EQ(s.restore_problems(), "");
-        EXPECT_TRUE(fs::is_empty(dir.path()));
+// The two modes, as the tests below run each case in both.
+const struct Mode {
+    const char* name;
+    std::vector<std::string> args;
+} kModes[] = {{"default mode", {}}, {"canvas mode", {"--canvas"}}};
+
+// Signals that end the editor by their default action, sent from outside
+// while the user edits: the work is kept first, the terminal given back, the
+// user told where, and the program dies of the same signal, so the shell and
+// a core dump tell the truth. The crashes (SIGSEGV to SIGTRAP) are saved
+// from the handler; the others, like SIGTERM, by the key read.
+TEST_F(Signals, ADeadlySignalSavesTheWorkThenKillsWithTheSameSignal) {
+    const struct {
+        const char* name;
+        int signal;
+        bool both_modes;
+    } cases[] = {
+        {"SIGSEGV", SIGSEGV, true},     {"SIGBUS", SIGBUS, true},       {"SIGABRT", SIGABRT, true},
+        {"SIGFPE", SIGFPE, true},       {"SIGILL", SIGILL, true},       {"SIGSYS", SIGSYS, false},
+        {"SIGTRAP", SIGTRAP, false},    {"SIGUSR1", SIGUSR1, true},     {"SIGUSR2", SIGUSR2, true},
+        {"SIGALRM", SIGALRM, true},     {"SIGVTALRM", SIGVTALRM, true}, {"SIGXCPU", SIGXCPU, true},
+        {"SIGPIPE", SIGPIPE, true},     {"SIGXFSZ", SIGXFSZ, true},     {"SIGPROF", SIGPROF, false},
+        {"SIGPOLL", SIGPOLL, false},    {"SIGPWR", SIGPWR, false},      {"SIGSTKFLT", SIGSTKFLT, false},
+        {"SIGRTMIN+0", SIGRTMIN, false}, {"SIGRTMIN+3", SIGRTMIN + 3, false},
+    };
+    for (const Mode& mode : kModes) {
+        const std::string expected = saved_with_end(type_some_work, mode.args);
+        for (const auto& c : cases) {
+            if (!c.both_modes && !mode.args.empty()) continue;
+            SCOPED_TRACE(std::string(mode.name) + ", " + c.name);
+            TempDir dir;
+            Session& s = start_editing(dir.path(), mode.args);
+            type_some_work(s);
+            kill(s.pid(), c.signal);
+            EXPECT_EQ(s.wait_exit(), 128 + c.signal);
+            EXPECT_EQ(s.restore_problems(), "");
+            EXPECT_NE(row_showing(s, saved_to(c.name, "tapestrium.save")), 0) << s.dump();
+            EXPECT_EQ(read_file(dir.path() / "tapestrium.save"), expected);
+            EXPECT_EQ(mode_of(dir.path() / "tapestrium.save"), 0600u);
+            EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"tapestrium.save"});
+        }
+    }
+}
+
+#ifdef TAP_TEST_HOOKS
+// A real fault in the editor (the test build faults on cue at the key read
+// after the typing): the work is saved from the signal handler, even when the
+// stack has run out, and the program dies of the fault's signal.
+TEST_F(Signals, ARealCrashSavesTheWorkThenDiesOfIt) {
+    // The keys read before the fault: Enter at the input-name prompt, then
+    // the typing (19 letters, Enter, 10 letters).
+    const std::string cue_after = std::to_string(1 + 19 + 1 + 10);
+    const struct {
+        const char* kind;
+        const char* name;
+        int signal;
+    } cases[] = {
+        {"null", "SIGSEGV", SIGSEGV},   {"overflow", "SIGSEGV", SIGSEGV}, {"abort", "SIGABRT", SIGABRT},
+        {"divide", "SIGFPE", SIGFPE}, {"trap", "SIGILL", SIGILL},
+    };
+    for (const Mode& mode : kModes) {
+        const std::string expected = saved_with_end(type_some_work, mode.args);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(mode.name) + ", " + c.kind);
+            TempDir dir;
+            Session& s = start_editing(dir.path(), mode.args,
+                                       {{"TAPESTRIUM_TEST_CRASH", std::string(c.kind) + ":" + cue_after}});
+            type_some_work(s);
+            EXPECT_EQ(s.wait_exit(), 128 + c.signal);
+            EXPECT_EQ(s.restore_problems(), "");
+            EXPECT_NE(row_showing(s, saved_to(c.name, "tapestrium.save")), 0) << s.dump();
+            EXPECT_EQ(read_file(dir.path() / "tapestrium.save"), expected);
+            EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"tapestrium.save"});
+        }
+    }
+}
+
+// A second crash inside the last words (the test build aborts there on cue)
+// does not start them again: the terminal is given back and the program dies
+// of the second signal, with nothing half-saved.
+TEST_F(Signals, ACrashWhileKeepingTheWorkEndsAtOnce) {
+    TempDir dir;
+    Session& s = start_editing(dir.path(), {}, {{"TAPESTRIUM_TEST_CRASH", "twice:" + std::to_string(1 + 19 + 1 + 10)}});
+    type_some_work(s);
+    EXPECT_EQ(s.wait_exit(), 128 + SIGABRT);
+    EXPECT_EQ(s.restore_problems(), "");
+    EXPECT_EQ(row_showing(s, "Received"), 0) << s.dump();
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+#endif
+
+// A file opened and looked at but not changed: an emergency has nothing to
+// lose, so nothing is written (closing the terminal on it again and again
+// leaves no pile of .save files), and the message says why. A change that
+// was undone again is no change either.
+TEST_F(Signals, AnUntouchedFileLeavesNothingBehind) {
+    const struct {
+        const char* what;
+        int signal;  // 0: the terminal is closed
+        const char* message;
+    } ends[] = {
+        {"SIGHUP", SIGHUP, "Received SIGHUP; workspace not saved: the {} is as it was loaded"},
+        {"SIGTERM", SIGTERM, "Received SIGTERM; workspace not saved: the {} is as it was loaded"},
+        {"SIGSEGV", SIGSEGV, "Received SIGSEGV; workspace not saved: the {} is as it was loaded"},
+        {"SIGUSR1", SIGUSR1, "Received SIGUSR1; workspace not saved: the {} is as it was loaded"},
+        {"closing the terminal", 0, ""},
+    };
+    for (const Mode& mode : kModes) {
+        for (const auto& end : ends) {
+            for (const bool undone : {false, true}) {
+                SCOPED_TRACE(std::string(mode.name) + ", " + end.what + (undone ? ", a change undone" : ""));
+                TempDir dir;
+                fs::copy_file(fs::path(TAP_SOURCE_DIR) / "tests/fixtures/ansi/other_editor.ans", dir.path() / "art.ans");
+                std::vector<std::string> args = mode.args;
+                args.push_back("art.ans");
+                Session& s = start(dir.path(), args);
+                s.wait_for([&] { return s.shows(1, 1, "╔══╗") && s.shows(24, 1, "Row:"); }, "the loaded picture");
+                s.key(VTERM_KEY_DOWN);
+                s.key(VTERM_KEY_RIGHT);
+                if (undone) {
+                    s.type("Q");
+                    s.wait_for([&] { return s.shows(2, 2, "Q"); }, "the typed Q");
+                    s.key(VTERM_KEY_LEFT);
+                    s.type(" ");  // the blank it replaced, in the cell's own colour
+                    s.key(VTERM_KEY_LEFT);
+                }
+                s.wait_for([&] { return s.shows(2, 1, "║  ║") && s.cursor() == Cursor{2, 2}; }, "the picture as loaded");
+                if (end.signal != 0) {
+                    kill(s.pid(), end.signal);
+                    EXPECT_EQ(s.wait_exit(), end.signal == SIGSEGV || end.signal == SIGUSR1 ? 128 + end.signal : 1);
+                    EXPECT_EQ(s.restore_problems(), "");
+                    std::string message = end.message;
+                    message.replace(message.find("{}"), 2, mode.args.empty() ? "workspace" : "canvas");
+                    EXPECT_NE(row_showing(s, message), 0) << s.dump();
+                } else {
+                    s.hang_up();
+                    EXPECT_EQ(s.wait_exit(), 1);
+                }
+                EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"art.ans"});
+            }
+        }
     }
 }
 

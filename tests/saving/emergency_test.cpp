@@ -161,8 +161,8 @@ TEST_F(EmergencySaveTest, ADirectoryThatRefusesSendsTheWorkToTheWorkingDirectory
 }
 
 // When the input's directory and the working directory both refuse the
-// file, the home directory takes it, then the temporary directory; when
-// every one refuses, the reason given is the input directory's.
+// file, the home directory takes it, then the temporary directory from
+// TMPDIR, then /tmp.
 TEST_F(EmergencySaveTest, ThenTheHomeDirectoryThenTheTemporaryDirectoryTakeIt)
 {
     const std::string home = (dir.path() / "home").string();
@@ -171,53 +171,71 @@ TEST_F(EmergencySaveTest, ThenTheHomeDirectoryThenTheTemporaryDirectoryTakeIt)
     fs::create_directory(tmp);
     const struct {
         const char* what;
-        const char* home;
-        const char* tmpdir;
-        std::string name;  // "" when nothing is saved
+        const char* home;    // nullptr: not set
+        const char* tmpdir;  // nullptr: not set
+        std::string name;
+        bool numbered;       // in /tmp, which others share: the name may have a number
     } cases[] = {
-        {"the home directory", home.c_str(), tmp.c_str(), home + "/tapestrium.save"},
-        {"the home directory refuses too", "/proc", tmp.c_str(), tmp + "/tapestrium.save"},
-        {"no home directory", nullptr, tmp.c_str(), tmp + "/tapestrium.save"},
-        {"an empty one", "", tmp.c_str(), tmp + "/tapestrium.save"},
-        {"every one refuses", "/proc", "/proc", ""},
+        {"the home directory", home.c_str(), tmp.c_str(), home + "/tapestrium.save", false},
+        {"the home directory refuses too", "/proc", tmp.c_str(), tmp + "/tapestrium.save", false},
+        {"no home directory", nullptr, tmp.c_str(), tmp + "/tapestrium.save", false},
+        {"an empty one", "", tmp.c_str(), tmp + "/tapestrium.save", false},
+        {"TMPDIR refuses too", "/proc", "/proc", "/tmp/tapestrium.save", true},
+        {"TMPDIR is not a directory", "/proc", "/dev/null", "/tmp/tapestrium.save", true},
+        {"no TMPDIR", "/proc", nullptr, "/tmp/tapestrium.save", true},
+        {"an empty TMPDIR", "/proc", "", "/tmp/tapestrium.save", true},
     };
     const std::string saved_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const auto set = [](const char* var, const char* value) {
+        if (value)
+            setenv(var, value, 1);
+        else
+            unsetenv(var);
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.home)
-            setenv("HOME", c.home, 1);
-        else
-            unsetenv("HOME");
-        setenv("TMPDIR", c.tmpdir, 1);
+        set("HOME", c.home);
+        set("TMPDIR", c.tmpdir);
         fs::current_path("/proc");  // the working directory refuses
         const EmergencySave result = emergency_save("/proc/pic.ans");
         fs::current_path(dir.path());
         unsetenv("TMPDIR");
-        if (c.name.empty()) {
-            EXPECT_FALSE(result.saved);
-            EXPECT_EQ(result.reason.rfind("can't create /proc/pic.ans.save: ", 0), 0u) << result.reason;
-        } else {
-            ASSERT_TRUE(result.saved) << result.reason;
+        ASSERT_TRUE(result.saved) << result.reason;
+        if (c.numbered)
+            EXPECT_EQ(result.name.rfind(c.name, 0), 0u) << result.name;
+        else
             EXPECT_EQ(result.name, c.name);
-            EXPECT_EQ(read_file(c.name), ansi_image());
-            EXPECT_EQ(mode_of(c.name), 0600u);
-            fs::remove(c.name);
-        }
+        EXPECT_EQ(read_file(result.name), ansi_image());
+        EXPECT_EQ(mode_of(result.name), 0600u);
+        fs::remove(result.name);
     }
     setenv("HOME", saved_home.c_str(), 1);
 }
 
-TEST_F(EmergencySaveTest, GivesTheReasonAndLeavesNoPartFileWhenWritingFails)
+// Every place refuses (here each write fails): the reason given is the last
+// place's, and no place keeps a part of the file.
+TEST_F(EmergencySaveTest, GivesTheLastReasonAndLeavesNoPartFileWhenWritingFails)
 {
     ASSERT_GT(ansi_image().size(), 16u);
+    const std::string saved_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const std::string home = (dir.path() / "home").string();
+    fs::create_directory(home);
+    setenv("HOME", home.c_str(), 1);
     EmergencySave result;
     {
         FileSizeLimit limit(16);
         result = emergency_save("pic.ans");
     }
+    setenv("HOME", saved_home.c_str(), 1);
     EXPECT_FALSE(result.saved);
-    EXPECT_EQ(result.reason, "can't write pic.ans.save: File too large");
-    EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{});
+    const std::string head = "can't write /tmp/tapestrium.save";
+    const std::string tail = ": File too large";
+    ASSERT_EQ(result.reason.rfind(head, 0), 0u) << result.reason;
+    ASSERT_GE(result.reason.size(), head.size() + tail.size());
+    EXPECT_EQ(result.reason.substr(result.reason.size() - tail.size()), tail);
+    EXPECT_FALSE(fs::exists(result.reason.substr(12, result.reason.size() - 12 - tail.size())));
+    EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"home"});
+    EXPECT_TRUE(fs::is_empty(home));
 }
 
 // Nothing is kept when nothing would be written: no file of nothing is left

@@ -381,13 +381,5 @@ TEST_F(SafeWrite, AGivenNameThatEndsInASlashIsRefused)
     EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"pic.ans"});
 }
 
-TEST_F(SafeWrite, RemembersTheLastFileWritten)
-{
-    EXPECT_EQ(write_file_safely("a.ans", kNew), WriteResult::written);
-    EXPECT_EQ(last_written_file(), "a.ans");
-    EXPECT_EQ(write_file_safely("nodir/b.ans", kNew), WriteResult::cant_create);
-    EXPECT_EQ(last_written_file(), "a.ans");
-}
-
 }  // namespace
 }  // namespace tap
