@@ -57,7 +57,8 @@ void usage(std::FILE* to)
                "after a question when the work was changed). Exit status: 0 when the editor\n"
                "ends normally (saved or not) or an export is written, 1 after an emergency\n"
                "save, when memory runs out or when an export fails, 2 for a bad option or\n"
-               "terminal.\n"
+               "terminal; a crash or another deadly signal ends it by that signal, once the\n"
+               "work is saved.\n"
                "The manual page (man tapestrium) describes the keys, saving, canvas mode,\n"
                "the exports, the emergency save and the environment.\n",
                to);
