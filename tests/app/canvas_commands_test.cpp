@@ -50,6 +50,27 @@ TEST_F(CanvasCommands, DeleteRowOnAOneScreenCanvasBlanksItsLastRow)
     EXPECT_TRUE(rowattrs(*this, 24, 15));
 }
 
+// Shorter than a screen, a canvas keeps its height too; undo takes a split's
+// new row back.
+TEST_F(CanvasCommands, AShortCanvasKeepsItsHeightOnDeleteAndUndoesASplit)
+{
+    labelled(10);
+    down(3);
+    keys.ctrl('y');
+    run();
+    EXPECT_EQ(c.rows, 10);
+    EXPECT_EQ(text(3), label(4));
+    EXPECT_EQ(text(9), std::string(80, ' '));
+
+    SetUp();
+    labelled(3);
+    keys.ctrl('n');
+    keys.fkey(4);
+    run();
+    EXPECT_EQ(c.rows, 3);
+    EXPECT_EQ(text(2), label(2));
+}
+
 TEST_F(CanvasCommands, DeleteTheLastRowOfATallCanvas)
 {
     quick('c');

@@ -148,5 +148,48 @@ TEST_F(CanvasView, ACutShortLoadIsSaidUntilTheFirstKey)
     EXPECT_EQ(text(0).substr(0, 2), "ab");
 }
 
+// A canvas shorter than the view: the screen rows past its end are shaded
+// in dark grey, the first labelled, and a row added at its end takes one of
+// them in.
+TEST_F(CanvasView, RowsPastAShortCanvasShowAsOutsideIt)
+{
+    labelled(5);
+    std::vector<std::string> firsts, lasts;
+    std::vector<unsigned char> shades;
+    keys.before_read = [&](int) {
+        firsts.push_back(page_text(1, 6, 80));
+        lasts.push_back(page_text(1, 7, 80));
+        shades.push_back(page_attr(1, 7));
+    };
+    down(5);  // four moves down, then a new sixth row
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(c.rows, 6);
+    const std::string shade(80, static_cast<char>(0xB0));
+    const std::string label_row = std::string(32, static_cast<char>(0xB0)) + " end of canvas " + std::string(33, static_cast<char>(0xB0));
+    ASSERT_GE(firsts.size(), 6u);
+    EXPECT_EQ(firsts[0], label_row);
+    EXPECT_EQ(lasts[0], shade);
+    EXPECT_EQ(shades[0], 0x08);
+    EXPECT_EQ(page_text(1, 5, 5), "R0004");
+    // The sixth row is a canvas row now, and the label one row lower.
+    EXPECT_EQ(firsts[5], std::string(80, ' '));
+    EXPECT_EQ(lasts[5], label_row);
+    for (int row = 8; row <= 22; ++row)
+        EXPECT_EQ(page_text(1, row, 80), shade) << row;
+}
+
+TEST_F(CanvasView, MappedColoursAreSaidUntilTheFirstKey)
+{
+    source.mapped_colours = 1234;
+    std::vector<std::string> notes;
+    keys.before_read = [&](int) { notes.push_back(page_text(51, 24, 17)); };
+    keys.type("ab");
+    run();
+    ASSERT_GE(notes.size(), 3u);
+    EXPECT_EQ(notes[0], "1234 mapped      ");  // "1234 colours mapped" would run into the synch tag
+    EXPECT_EQ(notes[1], std::string(17, ' '));
+    EXPECT_EQ(notes[2], std::string(17, ' '));
+}
+
 }  // namespace
 }  // namespace tap::test
