@@ -141,6 +141,13 @@ Canvas load_canvas(const std::string& path, LoadedFile& source)
     const int wanted = std::max(drawn, sauce ? sauce->height() : 0);
     Canvas c = capture(surface, wanted == 0 ? canvas_new_rows : std::min(wanted, canvas_max_rows));
     c.sauce = std::move(sauce);
+    // What a save over the file changes of it: a record that is not of
+    // character art, or a width the canvas does not have.
+    if (c.sauce) {
+        source.data_type = c.sauce->other_data_type();
+        if (const int w = c.sauce->width(); w != 0 && w != c.width)
+            source.columns = w;
+    }
     // The canvas holds the whole file, SAUCE record included, unless the file
     // was taller than a canvas can be.
     source.rows_dropped = surface.reached > canvas_max_rows;

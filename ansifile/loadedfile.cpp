@@ -46,6 +46,13 @@ std::string nul_question(const LoadedFile& f)
            + "; it will be lost. Replace it (Y/N)?";
 }
 
+std::string layout_question(const LoadedFile& f)
+{
+    if (!f.data_type.empty())
+        return " has a SAUCE record for " + f.data_type + "; it will be saved as ANSI art. Replace it (Y/N)?";
+    return " is " + std::to_string(f.columns) + " columns wide; it will be saved 80 wide. Replace it (Y/N)?";
+}
+
 std::vector<std::string> replace_questions(const LoadedFile& f, int rows_saved)
 {
     std::vector<std::string> questions;
@@ -53,6 +60,8 @@ std::vector<std::string> replace_questions(const LoadedFile& f, int rows_saved)
         questions.push_back(replace_question(f, rows_saved));
     if (f.nul_rows > 0)
         questions.push_back(nul_question(f));
+    if (!f.data_type.empty() || f.columns > 0)
+        questions.push_back(layout_question(f));
     return questions;
 }
 

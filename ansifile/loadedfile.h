@@ -18,8 +18,14 @@ struct LoadedFile {
     bool sauce = false;          // those bytes end in a SAUCE record
     long nul_rows = 0;           // lines whose text after a NUL was not loaded
     long mapped_colours = 0;     // 256-colour and RGB colours its load took to VGA ones
+    // Canvas mode: what its SAUCE record says that a save changes.
+    std::string data_type = {};  // the record's data type when it is not character art
+    int columns = 0;             // its width when not the canvas's 80, else 0
 
-    bool dropped_something() const { return rows_dropped || after_ctrl_z > 0 || nul_rows > 0; }
+    bool dropped_something() const
+    {
+        return rows_dropped || after_ctrl_z > 0 || nul_rows > 0 || !data_type.empty() || columns > 0;
+    }
 };
 
 // What getfile found; nothing is known before a file is loaded.
@@ -47,9 +53,15 @@ std::string replace_question(const LoadedFile& f, int rows_saved);
 // its name: " has text after a NUL on 3 rows; it will be lost. Replace it (Y/N)?".
 std::string nul_question(const LoadedFile& f);
 
+// The question asked when its SAUCE record says the file is not 80-column
+// character art, the words after its name: " is 160 columns wide; it will be
+// saved 80 wide. Replace it (Y/N)?" or " has a SAUCE record for BinaryText;
+// it will be saved as ANSI art. Replace it (Y/N)?".
+std::string layout_question(const LoadedFile& f);
+
 // Every question asked before rows_saved rows are saved over the file, in
-// turn: the rows and the tail first, then the text behind NULs; none when
-// nothing of it is lost.
+// turn: the rows and the tail first, then the text behind NULs, then what
+// the record says; none when nothing of it is lost or changed.
 std::vector<std::string> replace_questions(const LoadedFile& f, int rows_saved);
 
 }  // namespace tap

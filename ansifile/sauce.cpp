@@ -88,6 +88,24 @@ bool Sauce::character_size() const
 
 int Sauce::height() const { return character_size() ? static_cast<int>(get16(record, tinfo2_at)) : 0; }
 
+int Sauce::width() const { return character_size() ? static_cast<int>(get16(record, tinfo1_at)) : 0; }
+
+std::string Sauce::other_data_type() const
+{
+    switch (record[datatype_at]) {
+    case datatype_character: return "";
+    case 0: return "no data type";
+    case 2: return "a bitmap";
+    case 3: return "a vector drawing";
+    case 4: return "audio";
+    case 5: return "BinaryText";
+    case 6: return "XBin";
+    case 7: return "an archive";
+    case 8: return "a program";
+    default: return "data type " + std::to_string(static_cast<unsigned char>(record[datatype_at]));
+    }
+}
+
 Sauce Sauce::blank()
 {
     Sauce s;

@@ -35,6 +35,10 @@ struct Sauce {
     void set_ice(bool on);
     bool character_size() const;  // a character file whose TInfo1 and TInfo2 are columns and rows
     int height() const;      // TInfo2 of such a file; 0 when not set
+    int width() const;       // TInfo1 of such a file; 0 when not set
+    // The data type when it is not character art ("BinaryText", "bitmap",
+    // ...), "" when it is.
+    std::string other_data_type() const;
 
     static Sauce blank();    // a new record: "SAUCE00", today's date, an ANSi character file
 };

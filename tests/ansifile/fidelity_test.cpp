@@ -241,6 +241,14 @@ std::vector<Case> corpus()
             with_sauce(lines(20), ansi_record(23)),
             with_sauce(lines(20) + "\r\n\r\n \r\n", ansi_record(23)), 23);
 
+    // Widths: the canvas is 80 columns wide, whatever the record says (a save
+    // over such a file asks first).
+    {
+        const std::string wide = std::string(150, 'w') + "\r\n" + E + "[44m" + std::string(100, 'b') + E + "[0m\r\n";
+        differs(Kind::rule, "a 160-column record: drawn and saved 80 wide", with_sauce(wide, {1, 1, {160, 2, 0, 0}}),
+                with_sauce(wide, {1, 1, {80, 4, 0, 0}}), 4);
+    }
+
     // Short files.
     add("one row", "just one row\r\n", 1);
     add("one row, no line end", "no line end", 1);
@@ -278,7 +286,8 @@ const char* kind_name(Kind k)
 }
 
 // The SAUCE record of the saved file is the loaded one but for its file size
-// (the saved art's bytes), and a height the canvas changed by its rule.
+// (the saved art's bytes), and a height or width the canvas changed by its
+// rule.
 void expect_record_kept(const std::string& original, const std::string& saved, int rows)
 {
     const auto before = read_sauce(original);
@@ -291,6 +300,8 @@ void expect_record_kept(const std::string& original, const std::string& saved, i
         if (i >= 90 && i < 94)
             continue;
         if (i >= 98 && i < 100 && before->height() != 0 && before->height() != rows)
+            continue;
+        if (i >= 96 && i < 98 && before->width() != 0 && before->width() != 80)
             continue;
         EXPECT_EQ(static_cast<int>(static_cast<unsigned char>(after->record[i])),
                   static_cast<int>(static_cast<unsigned char>(before->record[i])))

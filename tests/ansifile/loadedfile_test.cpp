@@ -246,6 +246,48 @@ TEST(ReplaceQuestions, AskAboutEachLossInTurn)
         EXPECT_EQ(replace_questions(c.f, 22), c.questions) << c.name;
 }
 
+// In canvas mode a SAUCE record that is not of 80-column character art is
+// kept, and a save over its file says first what changes: the layout of a
+// wider or narrower file, or art of another data type saved as ANSI.
+TEST_F(LoadedFacts, ASauceRecordOfAnotherLayoutIsAskedAbout)
+{
+    const auto record = [](char datatype, char filetype, int width) {
+        std::string r = "SAUCE00" + std::string(121, ' ');
+        r[94] = datatype;
+        r[95] = filetype;
+        r[96] = static_cast<char>(width & 0xFF);
+        r[97] = static_cast<char>(width >> 8);
+        r[98] = 1;
+        r[99] = 0;
+        r[104] = 0;
+        return "\x1a" + r;
+    };
+    const struct {
+        const char* name;
+        std::string tail;
+        std::vector<std::string> questions;
+    } cases[] = {
+        {"ANSi of 80 columns", record(1, 1, 80), {}},
+        {"ANSi, width not given", record(1, 1, 0), {}},
+        {"ANSi of 160 columns", record(1, 1, 160), {" is 160 columns wide; it will be saved 80 wide. Replace it (Y/N)?"}},
+        {"ASCII of 132 columns", record(1, 0, 132), {" is 132 columns wide; it will be saved 80 wide. Replace it (Y/N)?"}},
+        {"RIP, its TInfo1 in pixels", record(1, 3, 640), {}},
+        {"BinaryText", record(5, 80, 0),
+         {" has a SAUCE record for BinaryText; it will be saved as ANSI art. Replace it (Y/N)?"}},
+        {"a bitmap", record(2, 0, 640), {" has a SAUCE record for a bitmap; it will be saved as ANSI art. Replace it (Y/N)?"}},
+        {"data type 0", record(0, 0, 0),
+         {" has a SAUCE record for no data type; it will be saved as ANSI art. Replace it (Y/N)?"}},
+    };
+    for (const auto& c : cases) {
+        test::write_file("pic.ans", "art\r\n" + c.tail);
+        LoadedFile f;
+        const Canvas canvas = load_canvas("pic.ans", f);
+        ASSERT_TRUE(canvas.sauce.has_value()) << c.name;
+        EXPECT_EQ(replace_questions(f, canvas.rows), c.questions) << c.name;
+        EXPECT_EQ(f.dropped_something(), !c.questions.empty()) << c.name;
+    }
+}
+
 TEST(ReplaceQuestion, SaysWhatIsLost)
 {
     const struct {
