@@ -8,8 +8,12 @@
 // the keys that change brings in (see `named_change`); any other difference is
 // reported as unexplained, and the run exits 1.
 //
+// With --unbound the keys also include ones the editor binds to nothing, as
+// xterm, rxvt and the Linux console send them (modified cursor and function
+// keys, Alt with a character), and mouse reports; Alt-I and Alt-S besides.
+//
 //   pty_keydiff --old=PATH --new=PATH [--seeds=N] [--first=K] [--canvas]
-//               [--keys=N] [--verbose]
+//               [--keys=N] [--unbound] [--verbose]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -34,14 +38,14 @@ namespace fs = std::filesystem;
 
 // One key of a sequence, as the user would press it.
 struct Step {
-    enum Kind { text, named, fkey, ctrl } kind;
-    std::string chars;  // text
+    enum Kind { text, named, fkey, ctrl, bytes } kind;
+    std::string chars;  // text, or the bytes a terminal sends
     VTermKey key = VTERM_KEY_NONE;  // named
     int n = 0;  // fkey number, or the ctrl letter
     std::string label;
 };
 
-std::vector<Step> key_set()
+std::vector<Step> key_set(bool unbound)
 {
     std::vector<Step> keys;
     for (const char* t : {"a", "Z", "7", " ", "#", "x", "░", "█", "╔", "─"})
@@ -62,12 +66,26 @@ std::vector<Step> key_set()
     // Digits and Y/N answer the pickers and questions the keys above open.
     for (const char* t : {"0", "1", "4", "9", "E", "Y", "N"})
         keys.push_back({Step::text, t, VTERM_KEY_NONE, 0, t});
+    if (!unbound)
+        return keys;
+    const std::pair<const char*, const char*> sent[] = {
+        {"\x1b[1;2A", "S-Up"},     {"\x1b[1;5C", "C-Right"},  {"\x1b[3;5~", "C-Del"},    {"\x1b[1;3H", "A-Home"},
+        {"\x1b[1;2P", "S-F1"},     {"\x1b[15;2~", "S-F5"},    {"\x1b[23~", "F11"},       {"\x1b[24~", "F12"},
+        {"\x1b[Z", "S-Tab"},       {"\x1b[E", "KP5"},         {"\x1b\x1b[A", "A-Up"},    {"\x1b[a", "rxvt-S-Up"},
+        {"\x1bOd", "rxvt-C-Left"}, {"\x1b[2$", "rxvt-S-Ins"}, {"\x1b[26~", "rxvt-S-F4"}, {"\x1b[29~", "linux-S-F4"},
+        {"\x1bx", "A-x"},          {"\x1b" "1", "A-1"},       {"\x1b,", "A-,"},          {"\x1bT", "A-T"},
+        {"\x1bi", "A-i"},          {"\x1bs", "A-s"},          {"\x1b[<0;10;5M", "press"}, {"\x1b[<32;11;6M", "drag"},
+        {"\x1b[<0;11;6m", "release"}, {"\x1b[<65;3;3M", "wheel"}, {"\x1b[<2;300;240M", "far-press"},
+        {"\x1b[M !!", "x10-press"},
+    };
+    for (const auto& [bytes, label] : sent)
+        keys.push_back({Step::bytes, bytes, VTERM_KEY_NONE, 0, label});
     return keys;
 }
 
-std::vector<Step> sequence(unsigned seed, int length)
+std::vector<Step> sequence(unsigned seed, int length, bool unbound)
 {
-    static const std::vector<Step> keys = key_set();
+    static const std::vector<Step> keys = key_set(unbound);
     std::mt19937 rng(seed);
     std::uniform_int_distribution<std::size_t> pick(0, keys.size() - 1);
     std::uniform_int_distribution<int> len(length / 5, length);
@@ -85,6 +103,7 @@ void press(Session& s, const Step& k)
     case Step::named: s.key(k.key); break;
     case Step::fkey: s.fkey(k.n); break;
     case Step::ctrl: s.ctrl(static_cast<char>(k.n)); break;
+    case Step::bytes: s.send(k.chars); break;
     }
 }
 
@@ -131,7 +150,7 @@ Outcome play(const fs::path& binary, const fs::path& fixture, bool canvas, const
         s.settle(20ms);
         for (const Step& k : steps) {
             press(s, k);
-            s.settle(k.kind == Step::named || k.kind == Step::fkey ? 8ms : 4ms);
+            s.settle(k.kind == Step::named || k.kind == Step::fkey || k.kind == Step::bytes ? 8ms : 4ms);
         }
         s.settle(150ms);  // a busy machine may take a while over the last keys
         o.screen = screen(s);
@@ -202,7 +221,7 @@ int run(int argc, char** argv)
 {
     fs::path old_binary, new_binary;
     int seeds = 50, first = 1, length = 60;
-    bool canvas = false, verbose = false;
+    bool canvas = false, verbose = false, unbound = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](std::string_view opt) { return a.substr(opt.size()); };
@@ -213,6 +232,7 @@ int run(int argc, char** argv)
         else if (a.rfind("--keys=", 0) == 0) length = std::stoi(value("--keys="));
         else if (a == "--canvas") canvas = true;
         else if (a == "--verbose") verbose = true;
+        else if (a == "--unbound") unbound = true;
         else { std::fprintf(stderr, "pty_keydiff: unknown argument %s\n", a.c_str()); return 2; }
     }
     if (old_binary.empty() || new_binary.empty()) {
@@ -228,7 +248,7 @@ int run(int argc, char** argv)
     int same = 0, explained = 0, unexplained = 0;
     std::map<std::string, int> by_change;
     for (int seed = first; seed < first + seeds; ++seed) {
-        const auto steps = sequence(static_cast<unsigned>(seed), length);
+        const auto steps = sequence(static_cast<unsigned>(seed), length, unbound);
         const fs::path& fixture = inputs[static_cast<std::size_t>(seed) % inputs.size()];
         const Outcome a = play(old_binary, fixture, canvas, steps);
         const Outcome b = play(new_binary, fixture, canvas, steps);

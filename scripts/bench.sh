@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) and prints their figures: bytes and latency
-# per key through a pty beside nano, CPU per key beside a raw cat, the frame writer's bytes per typed letter, the ANSI driver's throughput beside
+# per key through a pty beside nano, CPU per key beside a raw cat and instructions per key (letters and cursor keys), the key decoder's time and
+# allocations per key, the frame writer's bytes per typed letter, the ANSI driver's throughput beside
 # libvterm, the loader's peak memory by file size, canvas files' load and save, the PNG and UTF-8 exports beside ansilove, and canvas mode's bytes per
 # scroll, page and letter. Figures, not tests.
 # What the benchmarks need and lack is installed first (scripts/deps.sh).
@@ -18,6 +19,10 @@ if ! cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTAP_BENCH=ON -DTAP_T
 fi
 build-bench/bench/pty_spine --keys=1000
 build-bench/bench/pty_keycost --keys=300 --rounds=5
+build-bench/bench/pty_keycost --keys=300 --rounds=5 --cursor-keys
+build-bench/bench/pty_keycost --keys=400 --instructions
+build-bench/bench/pty_keycost --keys=400 --instructions --cursor-keys
+build-bench/bench/key_decode --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 build-bench/bench/frame_bytes
 build-bench/bench/ansi_throughput --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 build-bench/bench/ansi_load_memory

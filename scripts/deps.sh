@@ -57,6 +57,7 @@ check() {
             need libbenchmark-dev has_pc benchmark
             need nano test -x /usr/bin/nano  # the yardstick the pty benchmark types beside
             need ansilove has ansilove       # the yardstick the export benchmark draws beside
+            need valgrind has valgrind       # counts the instructions per key (pty_keycost)
             ;;
         *)
             echo "deps.sh: unknown set '$set' (build, test or bench)" >&2

@@ -24,7 +24,7 @@ struct Numbers {
 // more numbers than a key has, means a sequence we have no key for.
 bool parse_numbers(std::string_view params, Numbers& nums)
 {
-    nums = {};
+    nums.count = 0;
     if (params.empty())
         return true;
     int n = 0;
