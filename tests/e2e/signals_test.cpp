@@ -54,6 +54,16 @@ void type_some_work(Session& s) {
     s.wait_for([&] { return s.shows(2, 1, "line two ╬") && s.cursor() == Cursor{2, 11}; }, "the second line");
 }
 
+// The same keys for a test build that faults on cue at the key read after
+// them: the fault may leave the screen before the second line is seen, so
+// only the first is waited for.
+void type_some_work_to_a_fault(Session& s) {
+    s.type("Kept through it all");
+    s.wait_for([&] { return s.shows(1, 1, "Kept through it all") && s.cursor() == Cursor{1, 20}; }, "the typed text");
+    s.key(VTERM_KEY_ENTER);
+    s.type("line two \xe2\x95\xac");
+}
+
 // After a stop: a key is still edited in, and End, then a blank name and
 // a Yes to leaving unsaved, ends the program normally with the terminal
 // given back.
@@ -477,7 +487,7 @@ TEST_F(Signals, ARealCrashSavesTheWorkThenDiesOfIt) {
             TempDir dir;
             Session& s = start_editing(dir.path(), mode.args,
                                        {{"TAPESTRIUM_TEST_CRASH", std::string(c.kind) + ":" + cue_after}});
-            type_some_work(s);
+            type_some_work_to_a_fault(s);
             EXPECT_EQ(s.wait_exit(), 128 + c.signal);
             EXPECT_EQ(s.restore_problems(), "");
             EXPECT_NE(row_showing(s, saved_to(c.name, "tapestrium.save")), 0) << s.dump();
@@ -493,7 +503,7 @@ TEST_F(Signals, ARealCrashSavesTheWorkThenDiesOfIt) {
 TEST_F(Signals, ACrashWhileKeepingTheWorkEndsAtOnce) {
     TempDir dir;
     Session& s = start_editing(dir.path(), {}, {{"TAPESTRIUM_TEST_CRASH", "twice:" + std::to_string(1 + 19 + 1 + 10)}});
-    type_some_work(s);
+    type_some_work_to_a_fault(s);
     EXPECT_EQ(s.wait_exit(), 128 + SIGABRT);
     EXPECT_EQ(s.restore_problems(), "");
     EXPECT_EQ(row_showing(s, "Received"), 0) << s.dump();
