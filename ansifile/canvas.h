@@ -6,6 +6,7 @@
 
 #include "ansifile/document.h"
 #include "ansifile/loadedfile.h"
+#include "ansifile/loader.h"
 #include "platform/bytesink.h"
 
 namespace tap {
@@ -27,15 +28,14 @@ Canvas blank_canvas(int rows = canvas_new_rows);
 // the last row drawn on (blanks count), or the SAUCE height when larger, at
 // most canvas_max_rows; canvas_new_rows when nothing is drawn. A file that
 // cannot be opened gives a blank canvas.
-Canvas load_canvas(const std::string& path);
-
-// The same, and in source what a save over that file asks about, taken from
-// the one open and read: which file it was (device and inode at the open)
-// and what of it the canvas does not hold (rows past the limit, counted in
-// rows, bytes after the Ctrl-Z that are not the SAUCE tail), and how many
-// colours were mapped. Nothing is known of a file that cannot be opened
-// (missing, unreadable, not a regular file).
-Canvas load_canvas(const std::string& path, LoadedFile& source);
+//
+// With it, what a save over that file asks about, taken from the one open
+// and read: which file it was (device and inode at the open) and what of it
+// the canvas does not hold (rows past the limit, counted in rows, bytes
+// after the Ctrl-Z that are not the SAUCE tail), and how many colours were
+// mapped. Nothing is known of a file that cannot be opened (missing,
+// unreadable, not a regular file).
+Loaded load_canvas(const std::string& path);
 
 // The bytes of the saved file: every row in the workspace writer's format
 // plus blink (SGR 5), the last row drawn even when blank so that a viewer

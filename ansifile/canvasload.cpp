@@ -113,13 +113,13 @@ Canvas capture(const CanvasSurface& surface, int height)
 
 }  // namespace
 
-Canvas load_canvas(const std::string& path, LoadedFile& source)
+Loaded load_canvas(const std::string& path)
 {
-    source = LoadedFile{};
+    LoadedFile source;
     struct stat st;
     const FileDescriptor fd = open_regular_file(name_to_path(path), st);
     if (!fd)
-        return blank_canvas();
+        return {blank_canvas(), source};
     const auto size = static_cast<size_t>(st.st_size);
     const size_t tail = std::min(size, longest_sauce);
     std::optional<Sauce> sauce = read_sauce(read_at(fd.get(), static_cast<off_t>(size - tail), tail));
@@ -152,13 +152,7 @@ Canvas load_canvas(const std::string& path, LoadedFile& source)
     // was taller than a canvas can be.
     source.rows_dropped = surface.reached > canvas_max_rows;
     source.rows = source.rows_dropped ? surface.reached : c.rows;
-    return c;
-}
-
-Canvas load_canvas(const std::string& path)
-{
-    LoadedFile unused;
-    return load_canvas(path, unused);
+    return {std::move(c), source};
 }
 
 }  // namespace tap

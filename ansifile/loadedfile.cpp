@@ -4,8 +4,6 @@
 
 namespace tap {
 
-LoadedFile loadedfile;
-
 bool same_file(const std::string& path, const LoadedFile& f)
 {
     struct stat st;

@@ -28,9 +28,6 @@ struct LoadedFile {
     }
 };
 
-// What getfile found; nothing is known before a file is loaded.
-extern LoadedFile loadedfile;
-
 // True when path (links followed) is that file.
 bool same_file(const std::string& path, const LoadedFile& f);
 

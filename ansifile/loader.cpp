@@ -15,7 +15,6 @@
 #include "ansifile/linetyper.h"
 #include "ansifile/sauce.h"
 #include "ansifile/workspace.h"
-#include "iolib/pagebuf.h"
 #include "platform/ansidriver.h"
 #include "platform/console.h"
 #include "platform/textpage.h"
@@ -24,10 +23,9 @@ namespace tap {
 
 namespace {
 
-// Reads the file and, afterwards, holds the captured page.
+// The read buffer.
 constexpr size_t buffer_bytes = 64 * 1024;
 constexpr int loaded_rows = 24;
-
 
 std::vector<char> input_buffer()
 {
@@ -59,67 +57,80 @@ bool ends_in_sauce(int fd, long long size, long long after_ctrl_z)
     return read_sauce(read_at(fd, static_cast<off_t>(size - sauce_record_bytes), sauce_record_bytes)).has_value();
 }
 
-bool row_shows_something(int r)
+bool row_shows_something(const Document& d, int r)
 {
-    for (int j = 0; j < page_cols; ++j) {
-        const char ch = screen[r * ws_stride + j];
-        if ((ch != ' ' && ch != 0) || (colormap[r * ws_stride + j] & 0x70) != 0)
+    const char* text = d.textrow(r);
+    const char* attrs = d.attrrow(r);
+    for (int j = 0; j < d.width; ++j)
+        if ((text[j] != ' ' && text[j] != 0) || (attrs[j] & 0x70) != 0)
             return true;
-    }
     return false;
 }
 
 // What the workspace holds of the file's rows: rows that scrolled off the
 // top, and rows 22-23, which are loaded but never saved.
-void note_rows(LoadedFile& f)
+void note_rows(const Document& d, LoadedFile& f)
 {
     const auto off = con::stdout_driver().scrolled_off();
     int last = -1;
     for (int r = 0; r < loaded_rows; ++r)
-        if (row_shows_something(r))
+        if (row_shows_something(d, r))
             last = r;
     f.rows = off.rows + last + 1;
     f.rows_dropped = off.with_content > 0 || last >= saved_rows;
 }
 
-void capture_page(std::vector<char>& buff)
+// Page rows 1-24 into rows 0-23 of the document, characters and attributes.
+void capture_page(Document& d)
 {
-    save2buff(buff.data());
-    for (int i = 0; i < loaded_rows; ++i)
+    const vscreen& page = videopage();
+    for (int i = 0; i < loaded_rows; ++i) {
+        char* text = d.textrow(i);
+        char* attrs = d.attrrow(i);
         for (int j = 0; j < page_cols; ++j) {
-            const size_t at = static_cast<size_t>(i * page_cols + j) * 2;
-            screen[i * ws_stride + j] = buff[at];
-            colormap[i * ws_stride + j] = buff[at + 1];
+            const int at = cell_offset(j + 1, i + 1);
+            text[j] = static_cast<char>(page[at]);
+            attrs[j] = static_cast<char>(page[at + 1]);
         }
+    }
 }
 
 }  // namespace
 
-void getfile(std::string& infname)
+Loaded load_workspace(const std::string& path, Document base)
 {
-    con::clrscr();
     con::stdout_driver().reset();
-    infname = with_ans_extension(infname);
-    loadedfile = LoadedFile{};
+    Loaded l{std::move(base), {}};
     struct stat st;
-    const FileDescriptor fd = open_regular_file(name_to_path(infname), st);
-    if (!fd) {
-        con::stdout_write("\nNew file.\n");
-        con::delay(500);
-        con::clrscr();
-        return;
-    }
+    const FileDescriptor fd = open_regular_file(name_to_path(path), st);
+    if (!fd)
+        return l;
     std::vector<char> buff = input_buffer();
-    LoadedFile f;
+    LoadedFile& f = l.source;
     f.known = true;
     f.dev = st.st_dev;
     f.ino = st.st_ino;
     type_file(fd.get(), st.st_size, buff, f);
     f.sauce = ends_in_sauce(fd.get(), st.st_size, f.after_ctrl_z);
     f.mapped_colours = con::stdout_driver().mapped_colours();
-    capture_page(buff);
-    note_rows(f);
-    loadedfile = f;
+    capture_page(l.doc);
+    note_rows(l.doc, f);
+    return l;
+}
+
+LoadedFile getfile(std::string& infname)
+{
+    con::clrscr();
+    infname = with_ans_extension(infname);
+    Loaded l = load_workspace(infname, workspace());
+    if (!l.source.known) {
+        con::stdout_write("\nNew file.\n");
+        con::delay(500);
+        con::clrscr();
+        return l.source;
+    }
+    workspace() = std::move(l.doc);
+    return l.source;
 }
 
 }  // namespace tap

@@ -1,8 +1,12 @@
 #pragma once
 // Saving in canvas mode: the canvas image through the default mode's name
 // prompt, question and safe write.
+#include <optional>
+#include <string_view>
+
 #include "ansifile/canvas.h"
 #include "ansifile/loadedfile.h"
+#include "saving/saveprompt.h"
 
 namespace tap {
 
@@ -10,9 +14,11 @@ namespace tap {
 // a SAUCE record.
 int rows_kept(const Canvas& c);
 
-// source: what the load recorded of the file (see load_canvas); changed: the
-// canvas is not what was loaded, so leaving it unsaved asks first. False
-// when Esc at the name asked to go back to editing.
-bool savecanvas(const Canvas& c, const LoadedFile& source, bool changed);
+// As savefile, for the canvas image: source is what the load recorded of
+// the file (see load_canvas); changed: the canvas is not what was loaded, so
+// leaving it unsaved asks first. Nothing when Esc at the name asked to go
+// back to editing.
+std::optional<SaveOutcome> savecanvas(const Canvas& c, std::string_view infname, const LoadedFile& source,
+                                      bool changed);
 
 }  // namespace tap

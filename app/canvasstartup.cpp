@@ -29,18 +29,19 @@ Canvas loadcanvas(std::string& name, LoadedFile& source)
         return blank_canvas();
     name = with_ans_extension(name);
     note_interrupted_save(name);
-    Canvas c = load_canvas(name, source);
+    Loaded l = load_canvas(name);
+    source = l.source;
     if (!source.known) {
         con::stdout_write("\nNew file.\n");
         con::delay(500);
     }
     con::clrscr();
-    return c;
+    return std::move(l.doc);
 }
 
 }  // namespace
 
-int canvas_startup(int argc, char** argv)
+SaveOutcome canvas_startup(int argc, char** argv)
 {
     startup_settings();
     askname(argc, argv);
@@ -54,8 +55,14 @@ int canvas_startup(int argc, char** argv)
     int yp = 0;
     trimblanks = 0;
     funkey_help();
-    editcanvas(canvas, &xp, &yp, source, [&](bool changed) { return savecanvas(canvas, source, changed); });
-    return 0;
+    SaveOutcome saved;
+    editcanvas(canvas, &xp, &yp, source, [&](bool changed) {
+        const std::optional<SaveOutcome> outcome = savecanvas(canvas, infname, source, changed);
+        if (outcome)
+            saved = *outcome;
+        return outcome.has_value();
+    });
+    return saved;
 }
 
 }  // namespace tap

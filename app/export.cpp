@@ -84,8 +84,9 @@ int export_picture(const Options& o)
     std::string name = *o.file;
     if (name.find('.') == std::string::npos)
         name += ".ans";
-    LoadedFile source;
-    const Canvas c = load_canvas(name, source);
+    const Loaded l = load_canvas(name);
+    const Canvas& c = l.doc;
+    const LoadedFile& source = l.source;
     if (!source.known)
         return fail("can't read " + printable_name(name) + ": " + why_unreadable(name_to_path(name)));
 

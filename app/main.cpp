@@ -121,12 +121,12 @@ int main(int argc, char** argv)
         args.push_back(name.data());
     args.push_back(nullptr);
     const int argn = static_cast<int>(args.size()) - 1;
-    const int status = o.canvas ? tap::canvas_startup(argn, args.data()) : tap::startup(argn, args.data());
+    const tap::SaveOutcome saved = o.canvas ? tap::canvas_startup(argn, args.data()) : tap::startup(argn, args.data());
     tap::term::serve_emergency();  // a stop during the last save: it finished, now the stop
 
     tap::set_host(nullptr);
     tap::term::restore();
     // What became of the work, on the user's own screen.
-    std::puts(tap::closing_line(tap::saveoutcome).c_str());
-    return status;
+    std::puts(tap::closing_line(saved).c_str());
+    return 0;
 }

@@ -51,16 +51,17 @@ void note_interrupted_save(const std::string& name)
     con::clrscr();
 }
 
-int startup(int argc, char** argv)
+SaveOutcome startup(int argc, char** argv)
 {
     startup_settings();
     defaultattrib = 15;
     colormap.fill(static_cast<char>(defaultattrib));
 
     askname(argc, argv);
+    LoadedFile source;
     if (!infname.empty()) {
         note_interrupted_save(infname);
-        getfile(infname);
+        source = getfile(infname);
     }
     work_loaded();
 
@@ -69,9 +70,15 @@ int startup(int argc, char** argv)
     trimblanks = 0;
     funkey_help();
     // The save asks for its name where the loop ends; Esc there edits on.
-    const WorkspacePolicy policy(loadedfile);
-    edit(workspace(), policy, &xp, &yp, [](bool changed) { return savefile(changed) != back_to_editing; });
-    return 0;
+    const WorkspacePolicy policy(source);
+    SaveOutcome saved;
+    edit(workspace(), policy, &xp, &yp, [&](bool changed) {
+        const std::optional<SaveOutcome> outcome = savefile(infname, source, changed);
+        if (outcome)
+            saved = *outcome;
+        return outcome.has_value();
+    });
+    return saved;
 }
 
 }  // namespace tap

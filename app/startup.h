@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "saving/saveprompt.h"
+
 namespace tap {
 
 // The console colours and the console I/O library settings of the editor:
@@ -18,10 +20,11 @@ void askname(int argc, char** argv);
 void note_interrupted_save(const std::string& name);
 
 // Start-up: settings, banner, input name, load, edit, save. argv[1], when
-// given, is the input file name. The process's main (app/main.cpp) calls it.
-int startup(int argc, char** argv);
+// given, is the input file name. The process's main (app/main.cpp) calls it
+// and says, once the terminal is given back, what the save did.
+SaveOutcome startup(int argc, char** argv);
 
 // The same in canvas mode: the whole file into a canvas, edited and saved as one.
-int canvas_startup(int argc, char** argv);
+SaveOutcome canvas_startup(int argc, char** argv);
 
 }  // namespace tap

@@ -47,7 +47,7 @@ void make_art()
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
-    const tap::Canvas c = tap::load_canvas(art_path);
+    const tap::Canvas c = tap::load_canvas(art_path).doc;
     tap::write_file_safely(art_path, tap::canvas_image(c));
 }
 
@@ -75,7 +75,7 @@ int run(std::vector<std::string> words)
 tap::Canvas loaded()
 {
     make_art();
-    return tap::load_canvas(art_path);
+    return tap::load_canvas(art_path).doc;
 }
 
 void BM_PngExport(benchmark::State& state)

@@ -51,7 +51,7 @@ void BM_CanvasLoad(benchmark::State& state)
     const std::string path = make_art(rows);
     int loaded = 0;
     for (auto _ : state) {
-        tap::Canvas c = tap::load_canvas(path);
+        tap::Canvas c = tap::load_canvas(path).doc;
         loaded = c.rows;
         benchmark::DoNotOptimize(c.text.data());
     }
@@ -67,7 +67,7 @@ void BM_CanvasSave(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
     const std::string path = make_art(rows);
-    const tap::Canvas c = tap::load_canvas(path);
+    const tap::Canvas c = tap::load_canvas(path).doc;
     size_t bytes = 0;
     for (auto _ : state) {
         const std::string image = tap::canvas_image(c);
@@ -91,7 +91,7 @@ void BM_CanvasImage(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
     const std::string path = make_art(rows);
-    const tap::Canvas c = tap::load_canvas(path);
+    const tap::Canvas c = tap::load_canvas(path).doc;
     size_t bytes = 0;
     for (auto _ : state) {
         const std::string image = tap::canvas_image(c);
@@ -106,7 +106,7 @@ void BM_CanvasEmergencySave(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
     const std::string path = make_art(rows);
-    tap::Canvas c = tap::load_canvas(path);
+    tap::Canvas c = tap::load_canvas(path).doc;
     tap::emergency_canvas(&c);
     tap::prepare_emergency_save(path);
     for (auto _ : state) {
@@ -131,12 +131,12 @@ BENCHMARK(BM_CanvasEmergencySave)->ArgName("rows")->Arg(100)->Arg(1000)->Arg(999
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--load") == 0) {
-        const tap::Canvas c = tap::load_canvas(argv[2]);
+        const tap::Canvas c = tap::load_canvas(argv[2]).doc;
         std::printf("%ld\n", tap::bench::own_peak_kib());
         return c.rows > 0 ? 0 : 1;
     }
     if (argc == 4 && std::strcmp(argv[1], "--save") == 0) {
-        const tap::Canvas c = tap::load_canvas(argv[2]);
+        const tap::Canvas c = tap::load_canvas(argv[2]).doc;
         const bool saved = tap::write_file_safely(argv[3], tap::canvas_image(c)) == tap::WriteResult::written;
         std::printf("%ld\n", tap::bench::own_peak_kib());
         return saved ? 0 : 1;

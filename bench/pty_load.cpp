@@ -64,7 +64,7 @@ double in_process(const std::filesystem::path& path, bool canvas)
 {
     const auto start = Clock::now();
     if (canvas) {
-        const Canvas c = load_canvas(path.string());
+        const Canvas c = load_canvas(path.string()).doc;
         (void)c;
     } else {
         con::clrscr();

@@ -5,22 +5,14 @@
 
 namespace tap {
 
-std::string otfile;
-SaveOutcome saveoutcome;
-
 void ctrim(int i) { ctrim(workspace(), i); }
 
-void changecolor(int attrib) { append_sgr(otfile, attrib); }
+void changecolor(std::string& otfile, int attrib) { append_sgr(otfile, attrib); }
 
-int savefile(bool changed)
+std::optional<SaveOutcome> savefile(std::string_view infname, const LoadedFile& source, bool changed)
 {
-    otfile = ansi_image();
-    const std::optional<SaveOutcome> outcome =
-        save_prompt(default_output_name(infname), otfile, saved_row_count(workspace(), saved_rows), loadedfile, changed);
-    if (!outcome)
-        return back_to_editing;
-    saveoutcome = *outcome;
-    return 1;
+    const std::string otfile = ansi_image();
+    return save_prompt(default_output_name(infname), otfile, saved_row_count(workspace(), saved_rows), source, changed);
 }
 
 }  // namespace tap

@@ -41,8 +41,7 @@ void expect_rows_whole(Canvas& c)
 
 TEST(CanvasLoad, SixtyRowsWithAbsoluteAndRelativeMoves)
 {
-    LoadedFile f;
-    Canvas c = load_canvas(canvas_fixture("tall60.ans"), f);
+    auto [c, f] = load_canvas(canvas_fixture("tall60.ans"));
     ASSERT_EQ(c.rows, 60);
     EXPECT_FALSE(f.rows_dropped);
     EXPECT_FALSE(c.sauce.has_value());
@@ -70,7 +69,7 @@ TEST(CanvasLoad, SixtyRowsWithAbsoluteAndRelativeMoves)
 
 TEST(CanvasLoad, AFileEndingOnRow25IsOneScreen)
 {
-    Canvas c = load_canvas(canvas_fixture("row25.ans"));
+    Canvas c = load_canvas(canvas_fixture("row25.ans")).doc;
     ASSERT_EQ(c.rows, 25);
     EXPECT_EQ(text_of(c, 1), padded("line01"));  // nothing scrolled off
     EXPECT_EQ(text_of(c, 25), padded("line25"));
@@ -111,8 +110,7 @@ TEST(CanvasLoad, HeightIsTheLastRowWrittenOrTheSauceHeight)
     };
     for (const auto& c : cases) {
         test::write_file("h.ans", c.bytes);
-        LoadedFile f;
-        Canvas canvas = load_canvas("h.ans", f);
+        auto [canvas, f] = load_canvas("h.ans");
         EXPECT_EQ(canvas.rows, c.rows) << c.name;
         EXPECT_FALSE(f.rows_dropped) << c.name;
         expect_rows_whole(canvas);
@@ -155,7 +153,7 @@ TEST(CanvasLoad, DrawsWhatViewersDraw)
     };
     for (const auto& c : cases) {
         test::write_file("v.ans", c.bytes);
-        Canvas canvas = load_canvas("v.ans");
+        Canvas canvas = load_canvas("v.ans").doc;
         ASSERT_GE(canvas.rows, c.row) << c.name;
         EXPECT_EQ(text_of(canvas, c.row), padded(c.text)) << c.name;
         EXPECT_EQ(attr_of(canvas, c.row, c.col), c.attr) << c.name;
@@ -166,8 +164,7 @@ TEST(CanvasLoad, DrawsWhatViewersDraw)
 
     // How many different colours were mapped, for the status line.
     test::write_file("m.ans", E + "[38;5;196mA" + E + "[38;2;1;2;3mB" + E + "[48;2;255;0;0mC" + E + "[31mD");
-    LoadedFile source;
-    load_canvas("m.ans", source);
+    const LoadedFile source = load_canvas("m.ans").source;
     EXPECT_EQ(source.mapped_colours, 2);
 }
 
@@ -186,9 +183,9 @@ TEST(CanvasWrite, SaveLoadSaveGivesTheSameBytes)
     };
     for (const auto& f : files) {
         test::write_file("s.ans", f);
-        const std::string first = canvas_image(load_canvas("s.ans"));
+        const std::string first = canvas_image(load_canvas("s.ans").doc);
         test::write_file("s.ans", first);
-        EXPECT_EQ(canvas_image(load_canvas("s.ans")), first) << first;
+        EXPECT_EQ(canvas_image(load_canvas("s.ans").doc), first) << first;
     }
 }
 
@@ -211,7 +208,7 @@ TEST(CanvasLoad, SauceRecordsWithAndWithoutComments)
         {"sauce_no_eof.ans", "No EOF", 2, false, 3, "first", 0x07},
     };
     for (const auto& c : cases) {
-        Canvas canvas = load_canvas(canvas_fixture(c.file));
+        Canvas canvas = load_canvas(canvas_fixture(c.file)).doc;
         ASSERT_TRUE(canvas.sauce.has_value()) << c.file;
         EXPECT_EQ(canvas.sauce->title(), c.title) << c.file;
         EXPECT_EQ(canvas.sauce->comments.size(), c.comments) << c.file;
@@ -231,7 +228,7 @@ TEST(CanvasLoad, SauceRecordsWithAndWithoutComments)
 
 TEST(CanvasLoad, ADamagedRecordIsIgnored)
 {
-    Canvas c = load_canvas(canvas_fixture("sauce_damaged.ans"));
+    Canvas c = load_canvas(canvas_fixture("sauce_damaged.ans")).doc;
     EXPECT_FALSE(c.sauce.has_value());
     EXPECT_EQ(c.rows, 3);  // nothing after the Ctrl-Z is drawn
     EXPECT_EQ(text_of(c, 1), padded("first"));
@@ -240,8 +237,7 @@ TEST(CanvasLoad, ADamagedRecordIsIgnored)
 
 TEST(CanvasLoad, AFileOverTheRowLimitKeepsItsFirstRows)
 {
-    LoadedFile cf;
-    Canvas c = load_canvas(canvas_fixture("over_limit.ans"), cf);
+    auto [c, cf] = load_canvas(canvas_fixture("over_limit.ans"));
     EXPECT_TRUE(cf.rows_dropped);
     ASSERT_EQ(c.rows, canvas_max_rows);
     EXPECT_EQ(text_of(c, 1), padded("top"));
@@ -253,8 +249,7 @@ TEST(CanvasLoad, AFileOverTheRowLimitKeepsItsFirstRows)
     for (int i = 1; i <= canvas_max_rows + 5; ++i)
         lines += std::to_string(i) + "\r\n";
     test::write_file("long.ans", lines);
-    LoadedFile lf;
-    Canvas l = load_canvas("long.ans", lf);
+    auto [l, lf] = load_canvas("long.ans");
     EXPECT_TRUE(lf.rows_dropped);
     ASSERT_EQ(l.rows, canvas_max_rows);
     EXPECT_EQ(text_of(l, 1), padded("1"));
@@ -264,8 +259,7 @@ TEST(CanvasLoad, AFileOverTheRowLimitKeepsItsFirstRows)
 
     // Exactly 9,999 rows is not over it.
     test::write_file("full.ans", lines.substr(0, lines.find("10000\r\n")));
-    LoadedFile ff;
-    Canvas f = load_canvas("full.ans", ff);
+    auto [f, ff] = load_canvas("full.ans");
     EXPECT_FALSE(ff.rows_dropped);
     EXPECT_EQ(f.rows, canvas_max_rows);
     EXPECT_EQ(ff.rows, canvas_max_rows);
@@ -299,8 +293,7 @@ TEST(CanvasLoad, AFileOverTheRowLimitCountsItsRealRows)
     test::ScratchDir dir;
     for (const auto& k : cases) {
         test::write_file("over.ans", k.bytes);
-        LoadedFile f;
-        const Canvas c = load_canvas("over.ans", f);
+        const auto [c, f] = load_canvas("over.ans");
         EXPECT_EQ(c.rows, canvas_max_rows) << k.name;
         EXPECT_EQ(f.rows, k.file_rows) << k.name;
         EXPECT_EQ(f.rows_dropped, k.file_rows > canvas_max_rows) << k.name;
@@ -313,8 +306,7 @@ TEST(CanvasLoad, WhatCannotBeOpenedAsAFileIsABlankScreen)
     std::filesystem::create_directory("adir.ans");
     ASSERT_EQ(mkfifo("fifo.ans", 0600), 0);
     for (const char* name : {"missing.ans", "adir.ans", "fifo.ans"}) {
-        LoadedFile source;
-        Canvas c = load_canvas(name, source);
+        auto [c, source] = load_canvas(name);
         EXPECT_FALSE(source.known) << name;
         EXPECT_EQ(c.rows, 25) << name;
         EXPECT_FALSE(c.sauce.has_value()) << name;
@@ -327,7 +319,7 @@ TEST(CanvasLoad, BrightColoursAndBlinkComeIn)
 {
     test::ScratchDir dir;
     test::write_file("b.ans", E + "[0;1;5;37;44mA" + E + "[0;93;104mB");
-    Canvas c = load_canvas("b.ans");
+    Canvas c = load_canvas("b.ans").doc;
     EXPECT_EQ(attr_of(c, 1, 1), 0x9F);
     EXPECT_EQ(attr_of(c, 1, 2), 0x9E);
 }
@@ -455,7 +447,7 @@ TEST(CanvasWrite, ArtThatEndsLikeASauceRecordComesBackWhole)
 
     test::ScratchDir dir;
     { std::ofstream("art.ans", std::ios::binary) << bytes; }
-    Canvas back = load_canvas("art.ans");
+    Canvas back = load_canvas("art.ans").doc;
     EXPECT_FALSE(back.sauce.has_value());
     ASSERT_EQ(back.rows, 30);  // every row, the blank last one too
     for (int r : {27, 28})
@@ -527,7 +519,7 @@ TEST(CanvasRoundTrip, SeededRandomCanvasesComeBackCellForCell)
         }
         const std::string bytes = canvas_image(c);
         test::write_file("rt.ans", bytes);
-        Canvas back = load_canvas("rt.ans");
+        Canvas back = load_canvas("rt.ans").doc;
 
         const std::string what = "round " + std::to_string(round) + ", " + std::to_string(rows) + " rows";
         ASSERT_EQ(back.rows, rows) << what;

@@ -164,8 +164,8 @@ TEST(Ctrim, TrimsTheWorkspaceRowInPlace)
 
 TEST(Changecolor, AppendsToTheFileImage)
 {
-    otfile = "x";
-    changecolor(0x1E);
+    std::string otfile = "x";
+    changecolor(otfile, 0x1E);
     EXPECT_EQ(otfile, "x\x1b[1;33;44m");
 }
 

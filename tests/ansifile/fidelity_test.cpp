@@ -324,7 +324,7 @@ TEST(Fidelity, AnsiloveDrawsTheSavedFileAsTheOriginalOrAsTheRuleSays)
     for (const Case& c : corpus()) {
         SCOPED_TRACE(c.name);
         write_file("original.ans", c.bytes);
-        const Canvas canvas = load_canvas("original.ans");
+        const Canvas canvas = load_canvas("original.ans").doc;
         if (c.rows != 0) {
             EXPECT_EQ(canvas.rows, c.rows);
         }
@@ -332,7 +332,7 @@ TEST(Fidelity, AnsiloveDrawsTheSavedFileAsTheOriginalOrAsTheRuleSays)
         write_file("saved.ans", saved);
 
         // Saved, loaded and saved again: the same bytes.
-        EXPECT_EQ(canvas_image(load_canvas("saved.ans")), saved);
+        EXPECT_EQ(canvas_image(load_canvas("saved.ans").doc), saved);
         expect_record_kept(c.bytes, saved, canvas.rows);
 
         const Pixels before = ansilove_drawing(dir.path() / "original.ans");

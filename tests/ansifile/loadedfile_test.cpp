@@ -43,8 +43,7 @@ protected:
     {
         test::write_file("pic.ans", bytes);
         std::string name = "pic.ans";
-        getfile(name);
-        return loadedfile;
+        return getfile(name);
     }
     test::ScratchDir dir;
     test::ScriptedHost keys;
@@ -118,15 +117,14 @@ TEST_F(LoadedFacts, CountTheLinesANulCutShort)
         if (c.nul_rows > 0) {
             EXPECT_TRUE(f.dropped_something());
         }
-        LoadedFile canvas;
-        load_canvas("pic.ans", canvas);
+        const LoadedFile canvas = load_canvas("pic.ans").source;
         EXPECT_EQ(canvas.nul_rows, 0) << "canvas mode";
     }
 }
 
 TEST_F(LoadedFacts, KnowTheFileUnderAnyOfItsNames)
 {
-    load(lines(30));
+    const LoadedFile loadedfile = load(lines(30));
     fs::create_directory("sub");
     fs::create_hard_link("pic.ans", "sub/other.ans");
     fs::create_symlink("pic.ans", "link.ans");
@@ -144,8 +142,7 @@ TEST_F(LoadedFacts, KnowTheFileUnderAnyOfItsNames)
 // the loaded file under any of its names; with nothing loaded, anything there.
 TEST_F(LoadedFacts, TellAnotherFileAtAName)
 {
-    load(lines(3));
-    const LoadedFile loaded = loadedfile;
+    const LoadedFile loaded = load(lines(3));
     fs::create_symlink("pic.ans", "link.ans");
     fs::create_symlink("gone.ans", "dangling.ans");
     fs::create_directory("sub.d");
@@ -169,8 +166,7 @@ TEST_F(LoadedFacts, TellAnotherFileAtAName)
 TEST_F(LoadedFacts, AMissingFileIsNotKnown)
 {
     std::string name = "missing";
-    getfile(name);
-    EXPECT_FALSE(loadedfile.known);
+    EXPECT_FALSE(getfile(name).known);
 }
 
 // The file grows while it is read (each pause for a stop signal appends):
@@ -205,7 +201,7 @@ TEST_F(LoadedFacts, AnEndlessFileUnderProcLoadsAsEmpty)
         GTEST_SKIP() << "/proc/self/pagemap cannot be read here";
     fs::create_symlink("/proc/self/pagemap", "endless.ans");
     std::string name = "endless.ans";
-    getfile(name);
+    const LoadedFile loadedfile = getfile(name);
     EXPECT_TRUE(loadedfile.known);
     EXPECT_EQ(loadedfile.rows, 0);
     EXPECT_EQ(test::row_text(0, 0, 80), std::string(80, ' '));

@@ -34,7 +34,7 @@ TEST(PngImage, IsWhatAnsiloveDrawsOfTheSavedFile)
         if (a.sauce != ArtCase::none)
             art += sauce_tail_for(art.size(), a.rows, a.sauce == ArtCase::ice);
         write_file("art.ans", art);
-        const Canvas c = load_canvas("art.ans");
+        const Canvas c = load_canvas("art.ans").doc;
         ASSERT_EQ(c.rows, a.rows);
 
         write_file("saved.ans", canvas_image(c));
@@ -58,8 +58,8 @@ TEST(PngImage, TheIceFlagChangesTheBackgrounds)
     const std::string art = cell_art(2, [](int, int col) { return ArtCell{'#', static_cast<unsigned char>(col < 40 ? 0x9E : 0x1E)}; });
     write_file("ice.ans", art + sauce_tail_for(art.size(), 2, true));
     write_file("plain.ans", art + sauce_tail_for(art.size(), 2, false));
-    const Pixels ice = decode_png(png_image(load_canvas("ice.ans")).png);
-    const Pixels plain = decode_png(png_image(load_canvas("plain.ans")).png);
+    const Pixels ice = decode_png(png_image(load_canvas("ice.ans").doc).png);
+    const Pixels plain = decode_png(png_image(load_canvas("plain.ans").doc).png);
     ASSERT_EQ(ice.error + plain.error, "");
     // The top left pixel of a cell is background in the VGA font's '#'.
     const auto at = [](const Pixels& p, int x, int y) {

@@ -80,8 +80,7 @@ TEST(CanvasSave, OnlyACutShortLoadAsksBeforeReplacingItsFile)
 {
     const TempDir dir;
     const std::string path = dir.file("pic.ans", "art\r\n");
-    LoadedFile whole;
-    load_canvas(path, whole);
+    const LoadedFile whole = load_canvas(path).source;
     struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_TRUE(whole.known);
@@ -95,8 +94,7 @@ TEST(CanvasSave, OnlyACutShortLoadAsksBeforeReplacingItsFile)
         std::string bytes = "\x1b[9999H";
         for (int r = canvas_max_rows; r <= real; ++r)
             bytes += "x\n";
-        LoadedFile cut;
-        const Canvas tall = load_canvas(dir.file("tall.ans", bytes), cut);
+        const auto [tall, cut] = load_canvas(dir.file("tall.ans", bytes));
         EXPECT_TRUE(cut.dropped_something()) << real;
         EXPECT_EQ(replace_question(cut, rows_kept(tall)),
                   " has " + std::to_string(real) + " rows; 9999 will be saved. Replace it (Y/N)?");
@@ -118,17 +116,14 @@ TEST(CanvasSave, OnlyACutShortLoadAsksBeforeReplacingItsFile)
         {"bytes before the SAUCE tail", art + "\x1a" + "junk" + tail, 5},
     };
     for (const auto& k : tails) {
-        LoadedFile f;
-        load_canvas(dir.file("tail.ans", k.bytes), f);
+        const LoadedFile f = load_canvas(dir.file("tail.ans", k.bytes)).source;
         EXPECT_TRUE(f.known) << k.what;
         EXPECT_EQ(f.after_ctrl_z, k.lost) << k.what;
         EXPECT_EQ(f.dropped_something(), k.lost > 0) << k.what;
     }
 
     for (const std::string& name : {std::string(), (dir.dir / "missing.ans").string()}) {
-        LoadedFile none;
-        none.known = true;  // the load starts from nothing known
-        load_canvas(name, none);
+        const LoadedFile none = load_canvas(name).source;
         EXPECT_FALSE(none.known) << name;
         EXPECT_FALSE(none.dropped_something()) << name;
     }
@@ -162,8 +157,7 @@ TEST(CanvasSave, TheQuestionIsAboutTheFileAsLoaded)
         SCOPED_TRACE(k.what);
         const TempDir dir;
         infname = dir.file("pic.ans", k.loaded);
-        LoadedFile source;
-        Canvas c = load_canvas(infname, source);
+        auto [c, source] = load_canvas(infname);
         c.textrow(0)[0] = 'X';
         k.meanwhile(dir, infname);
 
@@ -177,14 +171,15 @@ TEST(CanvasSave, TheQuestionIsAboutTheFileAsLoaded)
         keys.enter();  // the offered name, the file loaded
         if (!k.asks.empty())
             keys.key('Y');
-        EXPECT_TRUE(savecanvas(c, source, true));
+        const std::optional<SaveOutcome> outcome = savecanvas(c, infname, source, true);
+        EXPECT_TRUE(outcome.has_value());
         EXPECT_EQ(keys.keys_left(), 0u);
         if (k.asks.empty()) {
             EXPECT_EQ(asked, "");
         } else {
             EXPECT_NE(asked.find(k.asks), std::string::npos) << asked;  // after the name, shortened to fit
         }
-        EXPECT_TRUE(saveoutcome.saved);
+        EXPECT_TRUE(outcome && outcome->saved);
         EXPECT_EQ(read_back(infname), canvas_image(c));
     }
     infname.clear();
@@ -205,8 +200,7 @@ TEST(CanvasSave, AsksBeforeTheOfferedNameReplacesAnotherFile)
     for (const char answer : {'n', 'Y'}) {
         std::ofstream(logo, std::ios::binary) << "ART\r\n";
         infname = (dir / "./logo").string();
-        LoadedFile source;
-        load_canvas(infname, source);
+        const LoadedFile source = load_canvas(infname).source;
         EXPECT_FALSE(source.known);
         test::clear_page();
         test::ScriptedHost keys;
@@ -218,13 +212,14 @@ TEST(CanvasSave, AsksBeforeTheOfferedNameReplacesAnotherFile)
         keys.enter().key(answer);
         if (answer != 'Y')
             keys.ctrl('y').key('Y');  // back at the name: leave without saving
-        EXPECT_TRUE(savecanvas(c, source, true));
+        const std::optional<SaveOutcome> outcome = savecanvas(c, infname, source, true);
+        EXPECT_TRUE(outcome.has_value());
         EXPECT_EQ(keys.keys_left(), 0u) << answer;
         EXPECT_NE(asked, "") << answer;
         std::ifstream in(logo, std::ios::binary);
         const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(now, answer == 'Y' ? canvas_image(c) : "ART\r\n") << answer;
-        EXPECT_EQ(saveoutcome.saved, answer == 'Y') << answer;
+        EXPECT_EQ(outcome && outcome->saved, answer == 'Y') << answer;
     }
     infname.clear();
     fs::remove_all(dir);

@@ -124,7 +124,7 @@ TEST_F(NewFile, BothModesSayNewFileForWhatCannotBeOpened)
         {"a FIFO", [] { ASSERT_EQ(mkfifo("pic.ans", 0644), 0); }, false, false},
         {"a readable file", [] { std::ofstream("pic.ans", std::ios::binary) << picture; }, false, true},
     };
-    using Start = int (*)(int, char**);
+    using Start = SaveOutcome (*)(int, char**);
     const struct {
         const char* name;
         Start start;

@@ -46,7 +46,8 @@ protected:
         fs::remove_all(dir);
     }
 
-    int start(std::vector<std::string> args)
+    // What start-up hands back: what the save did.
+    SaveOutcome start(std::vector<std::string> args)
     {
         std::vector<char*> argv{const_cast<char*>("tapestrium")};
         for (auto& a : args)
@@ -67,7 +68,7 @@ TEST_F(Startup, BannerAndPromptThenABlankWorkspace)
         }
     };
     keys.enter().key(KeyName::end).enter();  // no name; End; a blank output name
-    EXPECT_EQ(start({}), 0);
+    EXPECT_FALSE(start({}).saved);
     EXPECT_EQ(row1, std::string(28, ' ') + "Tapestrium" + std::string(42, ' '));
     EXPECT_EQ(row3.substr(0, 26), "Input file (CR for none)? ");
     EXPECT_EQ(colour, 0x0E);
@@ -99,7 +100,9 @@ TEST_F(Startup, FunctionKeyBarInBlueOnGrey)
 TEST_F(Startup, MissingFileSaysNewFileAndSavesUnderItsName)
 {
     keys.type("Hi").key(KeyName::end).enter();  // accept the offered name "pic"
-    EXPECT_EQ(start({"pic"}), 0);
+    const SaveOutcome saved = start({"pic"});
+    EXPECT_TRUE(saved.saved);
+    EXPECT_EQ(saved.path, "pic.ans");
     EXPECT_EQ(infname, "pic.ans");
     EXPECT_NE(std::find(keys.sleeps.begin(), keys.sleeps.end(), 500), keys.sleeps.end());
     std::ifstream in(dir / "pic.ans", std::ios::binary);
@@ -123,7 +126,7 @@ TEST_F(Startup, LoadedFileComesBackByteForByte)
         out << art;
     }
     keys.key(KeyName::end).type("out").enter();  // type over the offered name "art"
-    EXPECT_EQ(start({"art.ans"}), 0);
+    EXPECT_EQ(start({"art.ans"}).path, "out.ans");
     std::ifstream in(dir / "out.ans", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes, art);

@@ -55,13 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     static fuzz::ScratchFile file;
 
     file.write(std::string_view(reinterpret_cast<const char*>(data), size));
-    Canvas first = load_canvas(file.path());
+    Canvas first = load_canvas(file.path()).doc;
     check_shape(first);
 
     const std::string image = canvas_image(first);
     file.write(image);
-    LoadedFile second_file;
-    Canvas second = load_canvas(file.path(), second_file);
+    auto [second, second_file] = load_canvas(file.path());
     check_shape(second);
     check_round_trip(first, second);
     TAP_FUZZ_CHECK(!second_file.rows_dropped);

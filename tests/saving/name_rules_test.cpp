@@ -102,7 +102,7 @@ TEST(NameRules, FromTheNameGivenToTheFileSaved)
         reset_settings();
         infname = c.given;
         AnsweringHost host;
-        getfile(infname);
+        const LoadedFile loaded = getfile(infname);
         EXPECT_EQ(infname, c.opened);
         const std::string loads(c.loads);
         if (loads.empty())
@@ -110,14 +110,14 @@ TEST(NameRules, FromTheNameGivenToTheFileSaved)
         else
             EXPECT_EQ(test::row_text(0, 0, static_cast<int>(loads.size()) + 1), loads + ' ');
         const std::string image = ansi_image();
-        savefile(false);  // the workspace as loaded: ^Y leaves without a question
+        const SaveOutcome outcome = savefile(infname, loaded, false).value();  // as loaded: ^Y leaves without a question
 
         ASSERT_FALSE(host.offered.empty());
         EXPECT_EQ(host.offered.front(), c.offered);
         EXPECT_EQ(host.answered, c.answered);
-        EXPECT_EQ(saveoutcome.saved, *c.saved != '\0');
+        EXPECT_EQ(outcome.saved, *c.saved != '\0');
         if (*c.saved != '\0') {
-            EXPECT_EQ(saveoutcome.path, c.saved);
+            EXPECT_EQ(outcome.path, c.saved);
             EXPECT_EQ(read_file(c.saved), image);
         } else {
             EXPECT_EQ(files_in(dir.path()), before);

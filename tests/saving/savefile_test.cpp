@@ -58,15 +58,34 @@ std::string padded_row(std::string text)
     return text;
 }
 
-// As a load of path that kept all of it leaves loadedfile.
+// What start-up keeps between the load and the save: what the load found of
+// the file, and what the last save did.
+LoadedFile loaded;
+SaveOutcome outcome;
+
+// What save returns when Esc at the name asked to go back to editing.
+constexpr int back_to_editing = 2;
+
+// savefile as start-up calls it, its outcome kept: 1 when it ended (written
+// or left without saving), back_to_editing for Esc.
+int save(bool changed = true)
+{
+    const std::optional<SaveOutcome> o = savefile(infname, loaded, changed);
+    if (!o)
+        return back_to_editing;
+    outcome = *o;
+    return 1;
+}
+
+// As a load of path that kept all of it leaves what it found.
 void mark_loaded(const char* path)
 {
     struct stat st;
     ASSERT_EQ(stat(path, &st), 0) << path;
-    loadedfile = LoadedFile{};
-    loadedfile.known = true;
-    loadedfile.dev = st.st_dev;
-    loadedfile.ino = st.st_ino;
+    loaded = LoadedFile{};
+    loaded.known = true;
+    loaded.dev = st.st_dev;
+    loaded.ino = st.st_ino;
 }
 
 class SaveFile : public ::testing::Test {
@@ -81,9 +100,13 @@ protected:
         trimblanks = 0;
         test::set_row(0, "Hello", 0x1E);
         test::set_row(1, "world", 0x07);
-        loadedfile = LoadedFile{};
+        loaded = LoadedFile{};
     }
-    void TearDown() override { loadedfile = LoadedFile{}; }
+    void TearDown() override
+    {
+        loaded = LoadedFile{};
+        outcome = SaveOutcome{};
+    }
 
     test::ScratchDir dir;
     WatchingHost keys;
@@ -144,7 +167,7 @@ TEST_F(SaveFile, EnterSavesUnderTheDefaultNameReplacingTheInput)
     write_file("pic.ans", "OLD");
     mark_loaded("pic.ans");
     keys.enter();
-    EXPECT_EQ(savefile(), 1);
+    EXPECT_EQ(save(), 1);
     EXPECT_EQ(read_file("pic.ans"), ansi_image());
     EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"pic.ans"});
     ASSERT_FALSE(keys.bottom_rows.empty());
@@ -175,7 +198,7 @@ TEST_F(SaveFile, NamesFromThePrompt)
         WatchingHost host;
         infname = c.infname;
         c.keys(host);
-        EXPECT_EQ(savefile(), 1) << c.name;
+        EXPECT_EQ(save(), 1) << c.name;
         EXPECT_EQ(files_in(scratch.path()), std::vector<std::string>{c.file}) << c.name;
         EXPECT_EQ(read_file(c.file), ansi_image()) << c.name;
     }
@@ -204,12 +227,12 @@ TEST_F(SaveFile, ABlankNameSavesNothing)
         test::ScratchDir scratch;
         WatchingHost host;
         infname = c.infname;
-        saveoutcome = SaveOutcome{true, "before", 1, 1};
+        outcome = SaveOutcome{true, "before", 1, 1};
         c.keys(host);
-        EXPECT_EQ(savefile(c.changed), 1) << c.name;
+        EXPECT_EQ(save(c.changed), 1) << c.name;
         EXPECT_TRUE(files_in(scratch.path()).empty()) << c.name;
         EXPECT_EQ(host.keys_left(), 0u) << c.name;
-        EXPECT_FALSE(saveoutcome.saved) << c.name;
+        EXPECT_FALSE(outcome.saved) << c.name;
         const bool asked = std::find(host.bottom_rows.begin(), host.bottom_rows.end(), question) !=
                            host.bottom_rows.end();
         EXPECT_EQ(asked, c.changed) << c.name;
@@ -251,7 +274,7 @@ TEST_F(SaveFile, NoToLeavingUnsavedBringsTheFieldBack)
                 col_at_prompt = con::wherex() - 25;
         };
         host.type("!").enter();  // typed where the cursor stands, then saved
-        EXPECT_EQ(savefile(true), 1) << c.name;
+        EXPECT_EQ(save(true), 1) << c.name;
         EXPECT_EQ(host.keys_left(), 0u) << c.name;
         const auto asked = std::find(host.bottom_rows.begin(), host.bottom_rows.end(), question);
         ASSERT_NE(asked, host.bottom_rows.end()) << c.name;
@@ -264,7 +287,7 @@ TEST_F(SaveFile, NoToLeavingUnsavedBringsTheFieldBack)
         saved.resize(std::max(saved.size(), static_cast<size_t>(c.col) + 1), ' ');
         saved[static_cast<size_t>(c.col)] = '!';
         EXPECT_EQ(files_in(scratch.path()), std::vector<std::string>{with_ans_extension(saved)}) << c.name;
-        EXPECT_TRUE(saveoutcome.saved) << c.name;
+        EXPECT_TRUE(outcome.saved) << c.name;
     }
 }
 
@@ -285,12 +308,12 @@ TEST_F(SaveFile, EscGoesBackToEditing)
         test::ScratchDir scratch;
         WatchingHost host;
         infname = "pic.ans";
-        saveoutcome = SaveOutcome{};
+        outcome = SaveOutcome{};
         c.keys(host);
-        EXPECT_EQ(savefile(true), back_to_editing) << c.name;
+        EXPECT_EQ(save(true), back_to_editing) << c.name;
         EXPECT_EQ(host.keys_left(), 0u) << c.name;
         EXPECT_TRUE(files_in(scratch.path()).empty()) << c.name;
-        EXPECT_EQ(saveoutcome.path, "") << c.name;
+        EXPECT_EQ(outcome.path, "") << c.name;
     }
 }
 
@@ -317,7 +340,7 @@ TEST_F(SaveFile, ANameThatCannotBeCreatedIsAskedAgain)
         host.key('x');                 // the key after the message
         host.type("good").ctrl('t');   // overwrites the start of the name, deletes the rest of the word
         host.enter();
-        EXPECT_EQ(savefile(), 1) << c.typed;
+        EXPECT_EQ(save(), 1) << c.typed;
         ASSERT_EQ(host.bottom_rows.size(), std::string(c.typed).size() + 1 + 1 + 4 + 1 + 1) << c.typed;
         const size_t at_message = 1 + std::string(c.typed).size();
         EXPECT_EQ(host.bottom_rows[at_message], c.message + std::string(80 - std::string(c.message).size(), ' '));
@@ -336,7 +359,7 @@ TEST_F(SaveFile, AnExtendedKeyAtTheMessageDoesNotReachTheField)
             fs::create_directory("nodir");
     };
     keys.fkey(1).enter();
-    EXPECT_EQ(savefile(), 1);
+    EXPECT_EQ(save(), 1);
     EXPECT_EQ(read_file("nodir/x.ans"), ansi_image());
 }
 
@@ -358,7 +381,7 @@ TEST_F(SaveFile, AWriteThatFailsAfterCreationKeepsTheOldFile)
         }
     };
     keys.key(' ').enter();
-    EXPECT_EQ(savefile(), 1);
+    EXPECT_EQ(save(), 1);
     EXPECT_EQ(old_at_message, "OLD CONTENT");
     EXPECT_EQ(read_file("pic.ans"), ansi_image());
     EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"pic.ans"});
@@ -401,7 +424,7 @@ TEST_F(SaveFile, AnInPlaceSaveThatCannotPutTheOldBytesBackNamesTheirCopy)
         };
         host.enter().key('x').enter();
         setenv("TAPESTRIUM_TEST_FAIL_AFTER_TRUNCATE", "1", 1);
-        EXPECT_EQ(savefile(), 1);
+        EXPECT_EQ(save(), 1);
         unsetenv("TAPESTRIUM_TEST_FAIL_AFTER_TRUNCATE");
         EXPECT_EQ(host.keys_left(), 0u);
         ASSERT_GE(host.bottom_rows.size(), 2u);
@@ -410,14 +433,14 @@ TEST_F(SaveFile, AnInPlaceSaveThatCannotPutTheOldBytesBackNamesTheirCopy)
         EXPECT_EQ(read_file("same.ans"), ansi_image());
         EXPECT_EQ(read_file(file + ".tapestrium-copy"), "OLD CONTENT");
         // The closing line names every copy left in the run, this one last.
-        const std::string line = closing_line(saveoutcome);
+        const std::string line = closing_line(outcome);
         const std::string saved = "Saved " + file + " (2 rows, " + std::to_string(ansi_image().size()) + " bytes)\n";
         const std::string left = "\n" + file + " may be incomplete: its old bytes are in " + file + ".tapestrium-copy";
         EXPECT_EQ(line.substr(0, saved.size()), saved);
         ASSERT_GE(line.size(), left.size());
         EXPECT_EQ(line.substr(line.size() - left.size()), left);
     }
-    loadedfile = LoadedFile{};
+    loaded = LoadedFile{};
 }
 #endif
 
@@ -427,10 +450,10 @@ TEST_F(SaveFile, KeepsPermissionBitsAndGivesNewFilesTheUmask)
     write_file("old.ans", "OLD");
     fs::permissions("old.ans", fs::perms(0640));
     keys.type("old").enter();
-    EXPECT_EQ(savefile(), 1);
+    EXPECT_EQ(save(), 1);
     infname.clear();
     keys.type("new").enter();
-    EXPECT_EQ(savefile(), 1);
+    EXPECT_EQ(save(), 1);
     umask(saved_mask);
     EXPECT_EQ(fs::status("old.ans").permissions(), fs::perms(0640));
     EXPECT_EQ(fs::status("new.ans").permissions(), fs::perms(0644));
@@ -444,7 +467,7 @@ TEST_F(SaveFile, ASymbolicLinkIsFollowedAndStays)
     infname = "link.ans";
     mark_loaded("link.ans");
     keys.enter();
-    EXPECT_EQ(savefile(), 1);
+    EXPECT_EQ(save(), 1);
     EXPECT_TRUE(fs::is_symlink("link.ans"));
     EXPECT_EQ(read_file("real/target.ans"), ansi_image());
     EXPECT_EQ(files_in("real"), std::vector<std::string>{"target.ans"});
@@ -487,20 +510,20 @@ TEST_F(SaveFile, AsksBeforeReplacingTheLoadedFileWithLessOfIt)
         fs::remove("new.ans");
         infname = "pic.ans";
         std::string name = infname;
-        loadedfile = LoadedFile{};
-        getfile(name);
+        loaded = LoadedFile{};
+        loaded = getfile(name);
         test::set_row(0, "Hello", 0x1E);
         test::set_row(1, "world", 0x07);
         WatchingHost host;
         c.keys(host);
-        EXPECT_EQ(savefile(), 1) << c.name;
+        EXPECT_EQ(save(), 1) << c.name;
         EXPECT_EQ(host.keys_left(), 0u) << c.name;
         const bool asked = std::find(host.bottom_rows.begin(), host.bottom_rows.end(),
                                      padded_row(c.shown + question)) !=
                            host.bottom_rows.end();
         EXPECT_EQ(asked, c.asked) << c.name;
         EXPECT_EQ(read_file("pic.ans"), c.replaced ? ansi_image() : big) << c.name;
-        EXPECT_EQ(saveoutcome.saved, c.replaced || c.other) << c.name;
+        EXPECT_EQ(outcome.saved, c.replaced || c.other) << c.name;
         if (c.other) {
             EXPECT_EQ(read_file(c.other), ansi_image()) << c.name;
         }
@@ -514,7 +537,7 @@ TEST_F(SaveFile, AsksBeforeReplacingTheLoadedFileWithLessOfIt)
             EXPECT_EQ(field_of(*again), padded("pic.ans")) << c.name;
         }
     }
-    loadedfile = LoadedFile{};
+    loaded = LoadedFile{};
 }
 
 // Text a NUL hid at the load: a save over the file asks first, after the
@@ -548,10 +571,10 @@ TEST_F(SaveFile, AsksBeforeTextBehindANulIsLost)
         SCOPED_TRACE(c.name);
         write_file("pic.ans", c.bytes);
         infname = "pic.ans";
-        getfile(infname);
+        loaded = getfile(infname);
         WatchingHost host;
         c.keys(host);
-        EXPECT_EQ(savefile(false), 1);  // the workspace as loaded: a blank name leaves without a question
+        EXPECT_EQ(save(false), 1);  // the workspace as loaded: a blank name leaves without a question
         EXPECT_EQ(host.keys_left(), 0u);
         std::vector<std::string> asked;
         for (const std::string& row : host.bottom_rows)
@@ -560,7 +583,7 @@ TEST_F(SaveFile, AsksBeforeTextBehindANulIsLost)
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(read_file("pic.ans"), c.replaced ? ansi_image() : c.bytes);
     }
-    loadedfile = LoadedFile{};
+    loaded = LoadedFile{};
 }
 
 // The loader opens "./logo.txt", not there, while the offered "./logo" saves
@@ -616,17 +639,17 @@ TEST_F(SaveFile, AsksBeforeTheOfferedNameReplacesAnotherFile)
         c.setup();
         const std::string before = read_file("logo.ans");
         infname = c.infname;
-        loadedfile = LoadedFile{};
+        loaded = LoadedFile{};
         {
             WatchingHost loading;  // takes the load's pause after "New file."
-            getfile(infname);
+            loaded = getfile(infname);
         }
         test::set_row(0, "Hello", 0x1E);
         test::set_row(1, "world", 0x07);
         WatchingHost host;
         c.keys(host);
         try {
-            EXPECT_EQ(savefile(), 1) << c.name;
+            EXPECT_EQ(save(), 1) << c.name;
         } catch (const test::ScriptExhausted&) {
             ADD_FAILURE() << c.name << ": more was asked than the keys answer";
             continue;
@@ -653,7 +676,7 @@ TEST_F(SaveFile, AsksBeforeTheOfferedNameReplacesAnotherFile)
         if (c.written) {
             EXPECT_EQ(read_file(c.written), ansi_image()) << c.name;
         }
-        EXPECT_EQ(saveoutcome.saved, c.replaced || c.written) << c.name;
+        EXPECT_EQ(outcome.saved, c.replaced || c.written) << c.name;
     }
 }
 
@@ -662,25 +685,25 @@ TEST_F(SaveFile, ALoadThatLostNothingIsReplacedWithoutAQuestion)
     write_file("pic.ans", "short\r\n");
     infname = "pic.ans";
     std::string name = infname;
-    getfile(name);
+    loaded = getfile(name);
     keys.enter();
-    EXPECT_EQ(savefile(), 1);
+    EXPECT_EQ(save(), 1);
     EXPECT_EQ(keys.keys_left(), 0u);
     EXPECT_EQ(read_file("pic.ans"), ansi_image());
-    loadedfile = LoadedFile{};
+    loaded = LoadedFile{};
 }
 
 TEST_F(SaveFile, TheOutcomeNamesTheFileItsRowsAndBytes)
 {
     keys.type("out").enter();
-    EXPECT_EQ(savefile(), 1);
-    EXPECT_TRUE(saveoutcome.saved);
-    EXPECT_EQ(saveoutcome.path, "out.ans");
-    EXPECT_EQ(saveoutcome.rows, 2);
-    EXPECT_EQ(saveoutcome.bytes, ansi_image().size());
+    EXPECT_EQ(save(), 1);
+    EXPECT_TRUE(outcome.saved);
+    EXPECT_EQ(outcome.path, "out.ans");
+    EXPECT_EQ(outcome.rows, 2);
+    EXPECT_EQ(outcome.bytes, ansi_image().size());
     keys.ctrl('y').key('Y');
-    EXPECT_EQ(savefile(), 1);
-    EXPECT_FALSE(saveoutcome.saved);
+    EXPECT_EQ(save(), 1);
+    EXPECT_FALSE(outcome.saved);
 }
 
 TEST(ClosingLine, SaysWhatBecameOfTheWork)
