@@ -276,8 +276,7 @@ TEST_F(LoadedFacts, ASauceRecordOfAnotherLayoutIsAskedAbout)
     };
     for (const auto& c : cases) {
         test::write_file("pic.ans", "art\r\n" + c.tail);
-        LoadedFile f;
-        const Canvas canvas = load_canvas("pic.ans", f);
+        const auto [canvas, f] = load_canvas("pic.ans");
         ASSERT_TRUE(canvas.sauce.has_value()) << c.name;
         EXPECT_EQ(replace_questions(f, canvas.rows), c.questions) << c.name;
         EXPECT_EQ(f.dropped_something(), !c.questions.empty()) << c.name;
