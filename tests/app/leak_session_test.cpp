@@ -129,7 +129,7 @@ TEST(LeakSession, WholeSessionLeavesNothingAllocated)
         std::string program = "tapestrium";
         std::string input = "art.ans";
         std::vector<char*> argv = {program.data(), input.data(), nullptr};
-        EXPECT_EQ(tap::startup(2, argv.data()), 0);
+        EXPECT_TRUE(tap::startup(2, argv.data()).saved);
         EXPECT_EQ(keys.keys_left(), 0u) << "the session ended before its script did";
 
         const fs::path saved = session.dir / "saved.ans";

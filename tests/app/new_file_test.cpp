@@ -164,7 +164,8 @@ TEST_F(NewFile, BothModesSayNewFileForWhatCannotBeOpened)
                         close(fd);
                     ASSERT_LT(fd, 0) << "the file can be read: the case tests nothing";
                 }
-                EXPECT_EQ(m.start(2, argv), 0);
+                // Saved under the offered name, except where the answer was no.
+                EXPECT_EQ(m.start(2, argv).saved, !(exists && !k.opens));
             }
 
             EXPECT_EQ(keys.keys_left(), 0u);
