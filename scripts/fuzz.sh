@@ -15,7 +15,7 @@ fi
 
 seconds=${TAP_FUZZ_SECONDS:-60}
 build=build-fuzz
-targets=(ansidriver loader roundtrip canvas)
+targets=(ansidriver loader roundtrip canvas loop)
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DTAP_FUZZ=ON -DTAP_TESTS=OFF >/dev/null || exit 1
@@ -29,6 +29,7 @@ extra_args() {
         ansidriver) echo "-dict=tests/fuzz/ansi.dict" ;;
         loader) echo "-dict=tests/fuzz/ansi.dict -max_len=12288" ;;  # past the typer's 4096-byte flushes
         canvas) echo "-dict=tests/fuzz/ansi.dict -max_len=12288" ;;
+        loop) echo "-max_len=512 -len_control=0" ;;  # key scripts of any length from the start
         *) ;;
     esac
 }
