@@ -53,11 +53,12 @@ struct Editor {
     int screenrow(int r) const { return sy + r - top; }
 };
 
-// The document takes new_rows rows when the policy lets it; the view and the
-// cursor stay on it. Out of memory it throws std::bad_alloc with nothing
+// The document takes new_rows rows when the policy lets it; the view, the
+// cursor and a pending first corner stay on it. Out of memory it throws std::bad_alloc with nothing
 // changed. False when the policy refuses.
 bool resize(Editor& e, int new_rows);
-// The view and cursor kept on the document after its height changed.
+// The view and cursor kept on the document after its height changed, and a
+// pending first corner past its last row dropped.
 void regrid(Editor& e);
 
 void snapshot(Editor& e);        // the policy's undo snapshot

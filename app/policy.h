@@ -34,6 +34,9 @@ public:
     virtual bool may_resize(int rows) const = 0;
     // Whether ^Y drops the last row; when not, that row is left blank.
     virtual bool may_drop_row(const Document& d) const = 0;
+    // Whether ^N adds a row for the one it pushes below the last (refused
+    // when the document is full); when not, that row is lost.
+    virtual bool split_grows() const = 0;
     // The keys that end the field beyond the field editor's own.
     virtual const FieldKeys& keys() const = 0;
 
@@ -65,6 +68,7 @@ public:
     int screenrows() const override { return lines_; }
     bool may_resize(int) const override { return false; }
     bool may_drop_row(const Document&) const override { return false; }
+    bool split_grows() const override { return false; }
     const FieldKeys& keys() const override;
     void begin(Editor&) const override {}
     void status(const Editor&) const override {}
@@ -88,6 +92,7 @@ public:
     int screenrows() const override;
     bool may_resize(int rows) const override;
     bool may_drop_row(const Document& d) const override;
+    bool split_grows() const override { return true; }
     const FieldKeys& keys() const override;
     void begin(Editor& e) const override;
     void status(const Editor& e) const override;

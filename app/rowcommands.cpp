@@ -48,9 +48,14 @@ void deleterow(Editor& e)
 }
 
 // A document that may grow takes in the row that the split pushes below its
-// end; the workspace loses it.
+// end, and one that grows but is full refuses the split; the workspace loses
+// that row.
 void splitrow(Editor& e)
 {
+    if (e.policy.split_grows() && !e.policy.may_resize(e.lines() + 1)) {
+        beep();
+        return;
+    }
     snapshot(e);
     resize(e, e.lines() + 1);
     for (int i = e.lines() - 1; i > e.y; --i)
@@ -90,7 +95,7 @@ void zap(Editor& e)
         for (int i = 0; i < e.lines(); ++i)
             e.attrrow(i)[e.wid()] = 0;
     }
-    e.y = 1;
+    e.y = std::min(1, e.lines() - 1);  // row 2, or the only row of a one-row canvas
     e.x = 0;
     e.top = 0;
     repaint(e);

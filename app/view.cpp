@@ -31,12 +31,27 @@ void paintoutside(const Editor& e)
         cputchxy(at + static_cast<int>(i), e.sy + e.view(), outside_label[i], outside_attr);
 }
 
+// A first corner on a row the document no longer has is dropped with its
+// tool (the status tag goes), and the next press marks a new one: moved to
+// the last row instead, the corner would make a box or a paint span cells
+// nobody pointed at. A corner the document still holds stays.
+void dropcorners(Editor& e)
+{
+    if (e.incolor && e.cb >= e.lines())
+        e.incolor = 0;
+    if ((e.inbox || e.inclear) && e.b >= e.lines()) {
+        e.inbox = 0;
+        e.inclear = 0;
+    }
+}
+
 }  // namespace
 
 void regrid(Editor& e)
 {
     e.top = std::clamp(e.top, 0, e.lines() - e.view());
     e.y = std::clamp(e.y, 0, e.lines() - 1);
+    dropcorners(e);
 }
 
 bool resize(Editor& e, int new_rows)

@@ -173,7 +173,7 @@ const PanelText& canvas_help_panel()
         "║    Home - go to the top left hand corner of the canvas              ║",
         "║    ^qr/^qc - go to the first/last row of the canvas                 ║",
         "║    ^y - delete a canvas row (the canvas gets shorter)               ║",
-        "║    ^n - insert line after this character (the canvas grows)         ║",
+        "║    ^n - insert line after this character (grows, up to 9999)        ║",
         "║    ^z - blank the entire canvas                                     ║",
         "║    F3, F7, F8 - the corners may be in different views               ║",
         "║    F9/F10 - lines run to the canvas's right/bottom edge             ║",

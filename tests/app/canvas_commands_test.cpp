@@ -104,15 +104,20 @@ TEST_F(CanvasCommands, SplitPushesTheRowsBelowDownAndGrowsTheCanvas)
     }
 }
 
-TEST_F(CanvasCommands, SplitOnAFullCanvasLosesTheLastRow)
+// A full canvas has no room for the row a split pushes down: the split is
+// refused with a beep, as Down is on its last row, and no row moves.
+TEST_F(CanvasCommands, SplitOnAFullCanvasIsRefusedWithABeep)
 {
     labelled(canvas_max_rows);
     down(5);
+    right(3);
     keys.ctrl('n');
-    run();
+    EXPECT_EQ(run(), 1);
     EXPECT_EQ(c.rows, canvas_max_rows);
-    EXPECT_EQ(text(6), label(5));
-    EXPECT_EQ(text(canvas_max_rows - 1), label(canvas_max_rows - 2));
+    for (int r = 0; r < canvas_max_rows; ++r)
+        ASSERT_EQ(text(r), label(r)) << r;
+    EXPECT_EQ(yp, 5);
+    EXPECT_EQ(xp, 3);
 }
 
 TEST_F(CanvasCommands, ZapBlanksEveryCanvasRowAndUndoBringsThemBack)

@@ -3,15 +3,24 @@
 // is one test case. The format, one command per line ('#' starts a comment):
 //
 //   test NAME                a new case, NAME a test name (letters, digits)
-//   row N "TEXT"             before: workspace row N (page row N, from 1)
+//   canvas N                 the case runs in canvas mode on a blank canvas
+//                            of N rows (80 blanks in attribute 07); it comes
+//                            first in its case
+//   row N "TEXT"             before: workspace row N (page row N, from 1),
+//                            or canvas row N
 //   attr N COLS HH           before: the attribute of those cells, in hex
 //   keys KEY...              the keys, in order; End is pressed after them
 //   ? row N "TEXT"           after: page row N shows TEXT padded with blanks
-//                            to 80, and so does the workspace row
+//                            to 80, and so does the workspace row; on a
+//                            canvas, canvas row N holds it
 //   ? attr N COLS HH         after: those cells have attribute HH, on the
-//                            page and in the workspace
+//                            page and in the workspace; on a canvas, in the
+//                            canvas
 //   ? cursor ROW COL         the cursor stood there when the loop ended
 //   ? beeps N                the keys beeped N times (End's beep not counted)
+//   ? rows N                 the canvas ended N rows tall
+//   ? status COL "TEXT"      while the loop waited for End, the status line
+//                            (page row 24) showed TEXT from column COL
 //
 // N may be a range such as 1..22, COLS a column or a range of columns (from
 // 1). TEXT is UTF-8 in code page 437 glyphs ("┌─┐"), with \" \\ and \xHH.
@@ -24,11 +33,14 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ansifile/canvas.h"
 #include "platform/cp437.h"
+#include "platform/textpage.h"
 #include "platform/utf8.h"
 #include "tests/app/edit_fixture.h"
 
@@ -40,12 +52,27 @@ struct Range {
     int last = 0;
 };
 
+// What a case runs on, the workspace or a canvas, and what the run left.
+struct LoopRun {
+    explicit LoopRun(ScriptedHost& k) : keys(k) {}
+    ScriptedHost& keys;
+    std::optional<Canvas> canvas;
+    int beeps = 0;
+    int xp = 0;
+    int yp = 0;
+    std::string status;  // page row 24 while the loop waited for End
+
+    char* text(int r) { return canvas ? canvas->textrow(r) : row(screen, r); }
+    char* attrs(int r) { return canvas ? canvas->attrrow(r) : colormap.data() + r * ws_stride; }
+    int rows() const { return canvas ? canvas->rows : 22; }
+};
+
 // One case: what to set up, the keys, and the checks after the loop ended.
 struct LoopCase {
     std::string name;
     std::string where;  // file:line of its "test" line
-    std::vector<std::function<void(EditLoop&, ScriptedHost&)>> setup;
-    std::vector<std::function<void(EditLoop&, ScriptedHost&, int beeps, int xp, int yp)>> checks;
+    std::vector<std::function<void(LoopRun&)>> setup;
+    std::vector<std::function<void(LoopRun&)>> checks;
     std::string error;  // a line that could not be read
 };
 
@@ -174,9 +201,9 @@ void add_keys(LoopCase& c, const std::vector<std::string>& w)
         for (int t = 0; t < times; ++t)
             all.insert(all.end(), keys.begin(), keys.end());
     }
-    c.setup.push_back([all](EditLoop&, ScriptedHost& k) {
+    c.setup.push_back([all](LoopRun& run) {
         for (const Key& key : all)
-            k.key(key);
+            run.keys.key(key);
     });
 }
 
@@ -186,37 +213,59 @@ std::string padded80(std::string text)
     return text;
 }
 
+// A row of the workspace or canvas that the script names (from 1); the case
+// fails when it lies outside.
+bool inside(LoopRun& run, int r)
+{
+    EXPECT_TRUE(r >= 1 && r <= run.rows()) << "row " << r << " of " << run.rows();
+    return r >= 1 && r <= run.rows();
+}
+
 void add_line(LoopCase& c, const std::vector<std::string>& w)
 {
     const std::string& verb = w[0];
-    if (verb == "row" && w.size() == 3) {
+    if (verb == "canvas" && w.size() == 2) {
+        if (!c.setup.empty())
+            throw std::invalid_argument("canvas comes first in its case");
+        const int rows = std::stoi(w[1]);
+        c.setup.push_back([rows](LoopRun& run) { run.canvas = blank_canvas(rows); });
+    } else if (verb == "row" && w.size() == 3) {
         const Range rows = range_of(w[1]);
         const std::string text = text_of(w[2]);
-        c.setup.push_back([rows, text](EditLoop&, ScriptedHost&) {
+        c.setup.push_back([rows, text](LoopRun& run) {
             for (int r = rows.first; r <= rows.last; ++r) {
-                text.copy(row(screen, r - 1), text.size());
-                row(screen, r - 1)[text.size()] = 0;
+                if (!inside(run, r))
+                    return;
+                text.copy(run.text(r - 1), text.size());
+                run.text(r - 1)[text.size()] = 0;
             }
         });
     } else if (verb == "attr" && w.size() == 4) {
         const Range rows = range_of(w[1]);
         const Range cols = range_of(w[2]);
         const int a = std::stoi(w[3], nullptr, 16);
-        c.setup.push_back([rows, cols, a](EditLoop&, ScriptedHost&) {
-            for (int r = rows.first; r <= rows.last; ++r)
+        c.setup.push_back([rows, cols, a](LoopRun& run) {
+            for (int r = rows.first; r <= rows.last; ++r) {
+                if (!inside(run, r))
+                    return;
                 for (int col = cols.first; col <= cols.last; ++col)
-                    colormap[(r - 1) * ws_stride + col - 1] = static_cast<char>(a);
+                    run.attrs(r - 1)[col - 1] = static_cast<char>(a);
+            }
         });
     } else if (verb == "keys") {
         add_keys(c, w);
     } else if (verb == "?" && w.size() == 4 && w[1] == "row") {
         const Range rows = range_of(w[2]);
         const std::string want = padded80(text_of(w[3]));
-        c.checks.push_back([rows, want](EditLoop&, ScriptedHost&, int, int, int) {
+        c.checks.push_back([rows, want](LoopRun& run) {
             for (int r = rows.first; r <= rows.last; ++r) {
-                EXPECT_EQ(cp437_to_utf8(page_row(r)), cp437_to_utf8(want)) << "page row " << r;
-                if (r <= 22) {
-                    EXPECT_EQ(cp437_to_utf8(row(screen, r - 1)), cp437_to_utf8(want)) << "workspace row " << r;
+                if (!run.canvas) {
+                    EXPECT_EQ(cp437_to_utf8(page_row(r)), cp437_to_utf8(want)) << "page row " << r;
+                    if (r > 22)
+                        continue;
+                }
+                if (inside(run, r)) {
+                    EXPECT_EQ(cp437_to_utf8(run.text(r - 1)), cp437_to_utf8(want)) << "row " << r;
                 }
             }
         });
@@ -224,24 +273,41 @@ void add_line(LoopCase& c, const std::vector<std::string>& w)
         const Range rows = range_of(w[2]);
         const Range cols = range_of(w[3]);
         const int a = std::stoi(w[4], nullptr, 16);
-        c.checks.push_back([rows, cols, a](EditLoop&, ScriptedHost&, int, int, int) {
-            for (int r = rows.first; r <= rows.last; ++r)
+        c.checks.push_back([rows, cols, a](LoopRun& run) {
+            for (int r = rows.first; r <= rows.last; ++r) {
+                if (!inside(run, r))
+                    return;
                 for (int col = cols.first; col <= cols.last; ++col) {
-                    EXPECT_EQ(page_attr(col, r), a) << "page row " << r << ", column " << col;
-                    EXPECT_EQ(static_cast<unsigned char>(colormap[(r - 1) * ws_stride + col - 1]), a)
-                        << "workspace row " << r << ", column " << col;
+                    if (!run.canvas) {
+                        EXPECT_EQ(page_attr(col, r), a) << "page row " << r << ", column " << col;
+                    }
+                    EXPECT_EQ(static_cast<unsigned char>(run.attrs(r - 1)[col - 1]), a)
+                        << "row " << r << ", column " << col;
                 }
+            }
         });
     } else if (verb == "?" && w.size() == 4 && w[1] == "cursor") {
         const int row = std::stoi(w[2]);
         const int col = std::stoi(w[3]);
-        c.checks.push_back([row, col](EditLoop&, ScriptedHost&, int, int xp, int yp) {
-            EXPECT_EQ(yp + 1, row) << "cursor row";
-            EXPECT_EQ(xp + 1, col) << "cursor column";
+        c.checks.push_back([row, col](LoopRun& run) {
+            EXPECT_EQ(run.yp + 1, row) << "cursor row";
+            EXPECT_EQ(run.xp + 1, col) << "cursor column";
         });
     } else if (verb == "?" && w.size() == 3 && w[1] == "beeps") {
         const int n = std::stoi(w[2]);
-        c.checks.push_back([n](EditLoop&, ScriptedHost&, int beeps, int, int) { EXPECT_EQ(beeps, n) << "beeps"; });
+        c.checks.push_back([n](LoopRun& run) { EXPECT_EQ(run.beeps, n) << "beeps"; });
+    } else if (verb == "?" && w.size() == 3 && w[1] == "rows") {
+        const int n = std::stoi(w[2]);
+        c.checks.push_back([n](LoopRun& run) {
+            ASSERT_TRUE(run.canvas) << "rows: a canvas case only";
+            EXPECT_EQ(run.canvas->rows, n) << "canvas rows";
+        });
+    } else if (verb == "?" && w.size() == 4 && w[1] == "status") {
+        const int col = std::stoi(w[2]);
+        const std::string want = text_of(w[3]);
+        c.checks.push_back([col, want](LoopRun& run) {
+            EXPECT_EQ(run.status.substr(static_cast<size_t>(col - 1), want.size()), want) << "status line: " << run.status;
+        });
     } else {
         throw std::invalid_argument("not a script line");
     }
@@ -271,9 +337,9 @@ std::vector<LoopCase> read_script(const std::filesystem::path& file)
             add_line(c, w);
             // A failed check names its own line.
             for (size_t i = before; i < c.checks.size(); ++i)
-                c.checks[i] = [where, check = c.checks[i]](EditLoop& t, ScriptedHost& k, int beeps, int xp, int yp) {
+                c.checks[i] = [where, check = c.checks[i]](LoopRun& run) {
                     SCOPED_TRACE(where);
-                    check(t, k, beeps, xp, yp);
+                    check(run);
                 };
         } catch (const std::exception& e) {
             if (cases.back().error.empty())
@@ -305,11 +371,23 @@ TEST_P(LoopScript, Runs)
     SCOPED_TRACE(c.where);
     ASSERT_EQ(c.error, "");
     ASSERT_FALSE(c.checks.empty()) << "a case with nothing to check";
+    set_bright_backgrounds(false);
+    LoopRun r(keys);
     for (const auto& step : c.setup)
-        step(*this, keys);
-    const int beeps = run();
+        step(r);
+    keys.before_read = [&](int) { r.status = page_row(24); };
+    if (r.canvas) {
+        keys.key(KeyName::end);
+        editcanvas(*r.canvas, &r.xp, &r.yp);
+        EXPECT_EQ(keys.keys_left(), 0u) << "the loop ended before the script did";
+        r.beeps = keys.beeps() - 1;  // End itself beeps once
+    } else {
+        r.beeps = run();
+        r.xp = xp;
+        r.yp = yp;
+    }
     for (const auto& check : c.checks)
-        check(*this, keys, beeps, xp, yp);
+        check(r);
 }
 
 INSTANTIATE_TEST_SUITE_P(Loop, LoopScript, ::testing::ValuesIn(all_scripts()),
