@@ -132,6 +132,12 @@ std::vector<std::string> termios_differences(const termios& before, const termio
 
 }  // namespace
 
+std::filesystem::path editor_binary()
+{
+    const char* other = std::getenv("TAP_E2E_BINARY");
+    return other != nullptr && *other != '\0' ? std::filesystem::path(other) : std::filesystem::path(TAP_BINARY);
+}
+
 Session::Session(const Launch& launch) {
     vt_ = vterm_new(kRows, kCols);
     if (vt_ == nullptr) throw std::runtime_error("vterm_new failed");

@@ -34,6 +34,10 @@ using namespace std::chrono_literals;
 // A hang guard, not a speed target.
 inline constexpr std::chrono::milliseconds kDeadline = 10s;
 
+// The editor a test starts: the one in TAP_E2E_BINARY when that is set (another
+// build of it, such as the Release one), else the one this build made.
+std::filesystem::path editor_binary();
+
 struct Launch {
     std::filesystem::path program;
     std::vector<std::string> args;
