@@ -65,6 +65,7 @@ struct Field {
     int width;
     ClearedField* cleared;
     const FieldKeys& keys;
+    KeyClaim* claim;
     int first = 0;
 
     int last() const { return len - 1; }
@@ -220,6 +221,10 @@ int edit_field(Field& f)
         f.follow();
         con::gotoxy(f.screen_x(), f.y);
         const Key k = con::getkey();
+        if (f.claim != nullptr && f.claim->claims && f.claim->claims(k)) {
+            f.claim->taken = k;
+            return retcode::claimed;
+        }
         int key = dos_code(k);
         if (key == 0) {
             const Extended ext = extended_key(dos_scan(k));
@@ -267,7 +272,8 @@ namespace {
 
 const FieldKeys no_keys;
 
-int edit_string(int x, int y, int* c, char* st, int len, int width, ClearedField* cleared, const FieldKeys& keys)
+int edit_string(int x, int y, int* c, char* st, int len, int width, ClearedField* cleared, const FieldKeys& keys,
+                KeyClaim* claim = nullptr)
 {
     if (len < 1) {  // no field to edit
         *c = 0;
@@ -279,7 +285,7 @@ int edit_string(int x, int y, int* c, char* st, int len, int width, ClearedField
     const std::string model(st);
     const std::string blankfield(static_cast<size_t>(len), ' ');
     pad(st, len);
-    Field f{x, y, len, st, std::clamp(*c, 0, len - 1), model, blankfield, std::clamp(width, 1, len), cleared, keys};
+    Field f{x, y, len, st, std::clamp(*c, 0, len - 1), model, blankfield, std::clamp(width, 1, len), cleared, keys, claim};
     f.first = std::max(0, f.n - f.width + 1);
     f.show();
     const int code = edit_field(f);
@@ -309,6 +315,11 @@ int getstring(int x, int y, int* c, char* st, int len, int width, ClearedField* 
 int getstring(int x, int y, int* c, char* st, int len, const FieldKeys& keys)
 {
     return edit_string(x, y, c, st, len, len, nullptr, keys);
+}
+
+int getstring(int x, int y, int* c, char* st, int len, const FieldKeys& keys, KeyClaim& claim)
+{
+    return edit_string(x, y, c, st, len, len, nullptr, keys, &claim);
 }
 
 }  // namespace tap

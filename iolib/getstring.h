@@ -1,5 +1,6 @@
 #pragma once
 // The line field editor: edits one fixed-width field in place on the screen.
+#include <functional>
 #include <string>
 
 #include "platform/key.h"
@@ -39,5 +40,17 @@ struct FieldKeys {
 
 // The same as the first call, with keys bound beyond the table.
 int getstring(int x, int y, int* c, char* st, int len, const FieldKeys& keys);
+
+// Keys a caller reads itself, asked of every key before the field editor
+// looks at it: a key for which claims returns true (it may depend on the
+// caller's state) ends the field with retcode::claimed and is left in taken.
+// Without claims every key is the field editor's.
+struct KeyClaim {
+    std::function<bool(const Key&)> claims;
+    Key taken{};
+};
+
+// The same as the call above, with keys claimed first.
+int getstring(int x, int y, int* c, char* st, int len, const FieldKeys& keys, KeyClaim& claim);
 
 }  // namespace tap

@@ -44,6 +44,7 @@ enum Code : int {
     first_row = 31,  // ^Q R
     last_row = 32,   // ^Q C
     alt_w = 33,      // Alt-W
+    claimed = 34,    // a key the caller claimed (KeyClaim, iolib/getstring.h)
 };
 
 // The code that function key n (1 to 10) ends a field with.

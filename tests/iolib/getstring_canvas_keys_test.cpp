@@ -80,5 +80,50 @@ TEST_F(IolibTest, CanvasKeysEndTheFieldOnlyWhenBound)
     }
 }
 
+// A caller's claim: the keys it claims end the field before the field
+// editor acts on them, and come back whole; the others do what they did.
+TEST_F(IolibTest, ClaimedKeysEndTheFieldAndComeBackWhole)
+{
+    Mouse m;
+    m.button = MouseButton::left;
+    m.x = 7;
+    m.y = 3;
+    const Key mouse = Key::mouse_event(m);
+    const Key shift_up = Key::named(KeyName::up, mod::shift);
+    struct Claim {
+        const char* name;
+        Key key;
+    };
+    const Claim claims[] = {
+        {"Alt-B", Key::character('b', mod::alt)},
+        {"Alt-I, which the keys bind too", Key::character('i', mod::alt)},
+        {"Shift+Up", shift_up},
+        {"a mouse press", mouse},
+        {"Space", Key::character(' ')},
+        {"Up", Key::named(KeyName::up)},
+    };
+    for (const Claim& c : claims) {
+        SCOPED_TRACE(c.name);
+        KeyClaim claim;
+        claim.claims = [&](const Key& k) { return k == c.key; };
+        script({Key::character('x'), Key::named(KeyName::left), c.key, 13});
+        char field[8] = "abcde";
+        int col = 1;
+        EXPECT_EQ(getstring(1, 1, &col, field, 5, bound, claim), retcode::claimed);
+        EXPECT_EQ(claim.taken, c.key);
+        EXPECT_STREQ(field, "axcde");  // typed and moved as before the claimed key
+        EXPECT_EQ(col, 1);
+        EXPECT_EQ(keys.keys_left(), 1u);
+        keys.readkey();
+    }
+    // Without claims the same call is the plain field editor.
+    KeyClaim none;
+    script({Key::character(' '), shift_up, mouse, 13});
+    char field[8] = "abcde";
+    int col = 0;
+    EXPECT_EQ(getstring(1, 1, &col, field, 5, bound, none), retcode::done);
+    EXPECT_STREQ(field, " bcde");
+}
+
 }  // namespace
 }  // namespace tap::test
