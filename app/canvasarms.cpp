@@ -5,6 +5,7 @@
 
 #include "ansifile/canvas.h"
 #include "ansifile/workspace.h"
+#include "app/canvaskeys.h"
 #include "app/canvaspng.h"
 #include "iolib/directvideo.h"
 #include "platform/console.h"
@@ -35,6 +36,7 @@ void canvasstatus(const Editor& e)
         con::gotoxy(note_x, 24);
         con::cprintf("%-*.*s", note_width, note_width, e.note.c_str());
     }
+    toolstatus(e);
 }
 
 // Straight onto the page, characters only: the cursor stays in the field.

@@ -5,6 +5,7 @@
 
 #include "ansifile/canvas.h"
 #include "app/canvasarms.h"
+#include "app/canvaskeys.h"
 #include "app/editor.h"
 #include "app/policy.h"
 #include "ioedc/pickers.h"
@@ -53,6 +54,10 @@ const FieldKeys& CanvasPolicy::keys() const
     static const FieldKeys canvas = {altkeys, quickrows};
     return canvas;
 }
+
+bool CanvasPolicy::claims(const Editor& e, const Key& k) const { return canvasclaims(e, k); }
+
+void CanvasPolicy::claimed(Editor& e, const Key& k) const { canvaskey(e, k); }
 
 void CanvasPolicy::begin(Editor& e) const
 {

@@ -7,6 +7,7 @@
 
 #include "app/canvasarms.h"
 #include "app/editor.h"
+#include "app/mouse.h"
 #include "iolib/directvideo.h"
 #include "ioedc/boxpicker.h"
 #include "ioedc/pickers.h"
@@ -89,6 +90,8 @@ const char* modetag(const Editor& e)
     return "     ";
 }
 
+}  // namespace
+
 void statusline(const Editor& e)
 {
     con::textcolor(e.foreground);
@@ -108,6 +111,8 @@ void statusline(const Editor& e)
     con::gotoxy(68, 24);
     con::cprintf("%s", colorsynch ? "<synch ON >" : "<synch OFF>");
 }
+
+namespace {
 
 // Below the last row: a new blank one where the document may grow.
 void rowdown(Editor& e)
@@ -169,6 +174,7 @@ void dispatch(Editor& e, int retcd)
     case alt_i: toggleice(e); break;
     case alt_s: saucepanel(e.doc); break;
     case alt_w: writepngarm(e); break;
+    case claimed: e.policy.claimed(e, e.claim.taken); break;
     default: beep(); break;  // Esc, Left/Right at the row's ends, End, ^W, unknown codes
     }
 }
@@ -178,11 +184,17 @@ void dispatch(Editor& e, int retcd)
 void command(Editor& e, int retcd)
 {
     e.note.clear();
+    // A panel reads its keys with the mouse left to the terminal.
+    const bool panel = e.policy.mouse() && opens_panel(retcd);
+    if (panel)
+        con::report_mouse(false);
     try {
         dispatch(e, retcd);
     } catch (const std::bad_alloc&) {
         beep();
     }
+    if (panel)
+        con::report_mouse(true);
 }
 
 void leave(Editor& e, int savetrim, int* px, int* py)
@@ -212,6 +224,15 @@ void resume(Editor& e, const vscreen& shown, int savetrim)
             pad(e.rowptr(i), e.wid());
 }
 
+// The name prompt reads its keys with the mouse left to the terminal.
+bool asked(const Editor& e, const LeaveCheck& mayleave, bool changed)
+{
+    con::report_mouse(false);
+    const bool leaving = mayleave(changed);
+    con::report_mouse(!leaving && e.policy.mouse());
+    return leaving;
+}
+
 // The view follows the cursor before each key.
 void run(Editor& e, int* px, int* py, const LeaveCheck& mayleave)
 {
@@ -222,13 +243,13 @@ void run(Editor& e, int* px, int* py, const LeaveCheck& mayleave)
     for (;;) {
         follow(e);
         statusline(e);
-        const int retcd = getstring(e.sx, e.screenrow(e.y), &e.x, e.rowptr(e.y), e.wid(), e.policy.keys());
+        const int retcd = getstring(e.sx, e.screenrow(e.y), &e.x, e.rowptr(e.y), e.wid(), e.policy.keys(), e.claim);
         command(e, retcd);
         if (retcd != retcode::ctrl_w && retcd != retcode::end)
             continue;
         const vscreen shown = videopage();
         leave(e, savetrim, px, py);
-        if (!mayleave || mayleave(e.policy.image(e.doc) != started))
+        if (!mayleave || asked(e, mayleave, e.policy.image(e.doc) != started))
             return;
         resume(e, shown, savetrim);
     }
@@ -239,11 +260,15 @@ void run(Editor& e, int* px, int* py, const LeaveCheck& mayleave)
 int edit(Document& doc, const Policy& policy, int* px, int* py, const LeaveCheck& mayleave)
 {
     Editor e(doc, policy);
+    e.claim.claims = [&e](const Key& k) { return e.policy.claims(e, k); };
     showice(doc);
     policy.begin(e);
     e.mapped = policy.source().mapped_colours;
     shownotes(e);
+    if (policy.mouse())
+        con::report_mouse(true);
     run(e, px, py, mayleave);
+    con::report_mouse(false);
     con::after_next_key(nullptr);
     return 0;
 }

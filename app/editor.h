@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "ansifile/document.h"
+#include "app/canvastools.h"
 #include "app/policy.h"
+#include "iolib/getstring.h"
 
 namespace tap {
 
@@ -40,6 +42,9 @@ struct Editor {
     // grids as that F4 left them, no snapshot since) puts back.
     std::vector<char> takentext, takenattrs;
     bool cantakeback = false;
+    // The keys the policy's tools read themselves, and those tools' state.
+    KeyClaim claim;
+    CanvasTools tools;
 
     // The grids, rows of wid() + 1 bytes, and their shape.
     char* edscreen() const { return doc.text.data(); }
@@ -61,10 +66,11 @@ bool resize(Editor& e, int new_rows);
 // pending first corner past its last row dropped.
 void regrid(Editor& e);
 
+void statusline(const Editor& e);  // row 24: where the cursor is, the modes
 void snapshot(Editor& e);        // the policy's undo snapshot
-void repaint(const Editor& e);   // redrawc over the rows in view, the screen rows below them as outside
+void repaint(const Editor& e);   // redrawc over the rows in view, the screen rows below them as outside, a mark over them
 bool placeview(Editor& e);       // scrolls the view to the cursor; true when it moved
-void follow(Editor& e);          // the same, repainting when it moved
+void follow(Editor& e);          // the same, repainting when it or the mark moved
 void pageup(Editor& e);          // cursor and view a view's height up
 void pagedown(Editor& e);        // cursor and view a view's height down
 

@@ -44,6 +44,10 @@ void usage(std::FILE* to)
                "                 its extension for png, standard output for utf8)\n"
                "      --utf8     send UTF-8 even when the locale is not UTF-8 (without it, such\n"
                "                 a locale gets ASCII and line-drawing stand-ins)\n"
+               "      --no-mouse leave the mouse to the terminal in canvas mode (without it,\n"
+               "                 where the terminal reports the mouse, a click places the\n"
+               "                 cursor, a drag draws, a right drag marks a block and the\n"
+               "                 wheel scrolls)\n"
                "  -h, --help     show this help and exit\n"
                "      --version  show the version and exit\n"
                "  --             end of options: the next argument is the file name\n"
@@ -99,6 +103,8 @@ int main(int argc, char** argv)
         tap::set_terminal_utf8(true);
     if (o.colors)
         tap::term::force_colors(*o.colors);
+    if (o.no_mouse)
+        tap::term::forbid_mouse();
 
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("tapestrium: standard input and output must be a terminal\n", stderr);

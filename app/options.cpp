@@ -11,9 +11,9 @@ namespace tap {
 
 namespace {
 
-enum Long : int { colors = 256, utf8, version, export_as, output };
+enum Long : int { colors = 256, utf8, version, export_as, output, no_mouse };
 
-constexpr std::array<option, 8> long_options = {{
+constexpr std::array<option, 9> long_options = {{
     {"canvas", no_argument, nullptr, 'c'},
     {"colors", required_argument, nullptr, colors},
     {"utf8", no_argument, nullptr, utf8},
@@ -21,6 +21,7 @@ constexpr std::array<option, 8> long_options = {{
     {"version", no_argument, nullptr, version},
     {"export", required_argument, nullptr, export_as},
     {"output", required_argument, nullptr, output},
+    {"no-mouse", no_argument, nullptr, no_mouse},
     {nullptr, 0, nullptr, 0},
 }};
 
@@ -93,6 +94,7 @@ Options parse_options(int argc, char** argv)
             break;
         case 'c': o.canvas = true; break;
         case utf8: o.utf8 = true; break;
+        case no_mouse: o.no_mouse = true; break;
         case 'h': o.help = true; return o;
         case version: o.version = true; return o;
         case colors:

@@ -14,6 +14,7 @@ enum class ExportKind { png, utf8 };
 struct Options {
     bool canvas = false;                   // -c, --canvas
     bool utf8 = false;                     // --utf8
+    bool no_mouse = false;                 // --no-mouse
     bool help = false;                     // -h, --help
     bool version = false;                  // --version
     std::optional<ColorDepth> colors;      // --colors=16|256|rgb

@@ -39,6 +39,13 @@ public:
     virtual bool split_grows() const = 0;
     // The keys that end the field beyond the field editor's own.
     virtual const FieldKeys& keys() const = 0;
+    // Keys the mode's tools read themselves, asked before the field editor
+    // sees each key (KeyClaim): whether they take k now, and what they do
+    // with it.
+    virtual bool claims(const Editor& e, const Key& k) const = 0;
+    virtual void claimed(Editor& e, const Key& k) const = 0;
+    // Whether the mouse's reports are asked for while the loop reads keys.
+    virtual bool mouse() const = 0;
 
     // Before the loop's set-up.
     virtual void begin(Editor& e) const = 0;
@@ -70,6 +77,9 @@ public:
     bool may_drop_row(const Document&) const override { return false; }
     bool split_grows() const override { return false; }
     const FieldKeys& keys() const override;
+    bool claims(const Editor&, const Key&) const override { return false; }
+    void claimed(Editor&, const Key&) const override {}
+    bool mouse() const override { return false; }
     void begin(Editor&) const override {}
     void status(const Editor&) const override {}
     void help() const override;
@@ -82,8 +92,9 @@ private:
 };
 
 // Canvas mode: every row of the canvas, 22 in view; the keys only it binds
-// (Alt-I, Alt-S, Alt-W; ^Q R and ^Q C to the first and last row); rows past
-// the limit of a load said until the first key.
+// (Alt-I, Alt-S, Alt-W; ^Q R and ^Q C to the first and last row) and those
+// its block, mouse and brush tools read (app/canvaskeys.h); rows past the
+// limit of a load said until the first key.
 class CanvasPolicy final : public Policy {
 public:
     explicit CanvasPolicy(const LoadedFile& source = {}) : Policy(source) {}
@@ -94,6 +105,9 @@ public:
     bool may_drop_row(const Document& d) const override;
     bool split_grows() const override { return true; }
     const FieldKeys& keys() const override;
+    bool claims(const Editor& e, const Key& k) const override;
+    void claimed(Editor& e, const Key& k) const override;
+    bool mouse() const override { return true; }
     void begin(Editor& e) const override;
     void status(const Editor& e) const override;
     void help() const override;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "app/blocks.h"
 #include "app/editor.h"
 #include "iolib/directvideo.h"
 #include "iolib/redraw.h"
@@ -71,6 +72,7 @@ void repaint(const Editor& e)
 {
     redrawc(e.rowptr(e.top), e.attrrow(e.top), e.sx, e.sy, e.wid(), e.view());
     paintoutside(e);
+    showmark(e);
 }
 
 bool placeview(Editor& e)
@@ -89,7 +91,7 @@ bool placeview(Editor& e)
 
 void follow(Editor& e)
 {
-    if (placeview(e))
+    if (placeview(e) || markmoved(e))
         repaint(e);
 }
 

@@ -184,6 +184,37 @@ const PanelText& canvas_help_panel()
         "║    End, ^w - ask for the output name, save the canvas and exit      ║",
         "║      at the name: Esc - back to editing, ^y - leave without saving  ║",
         "╚═════════════════════════════════════════════════════════════════════╝",
+        "Press any key for the block, mouse and brush keys...",
+    })};
+    return panel;
+}
+
+const PanelText& canvas_tools_help_panel()
+{
+    static const PanelText panel{5, 1, to_cp437({
+        "╔═════════════════════════════════════════════════════════════════════╗",
+        "║    Blocks, the Mouse and the Half-Block Brush:                      ║",
+        "║                                                                     ║",
+        "║    Alt-B - mark a block: at one corner, then at the other           ║",
+        "║    Shift+arrows - mark from the cursor;  Esc - drop the mark        ║",
+        "║    Alt-C/Alt-X - copy/cut the block (cut leaves blanks in 07)       ║",
+        "║    Alt-V - paste: the copy floats at the cursor                     ║",
+        "║    Alt-M - move: the block is cut and floats                        ║",
+        "║    Alt-H/Alt-J - flip left-right/top-bottom, glyphs mirrored        ║",
+        "║    Alt-F - fill the block (G glyph, F fg, B bg, A all); with        ║",
+        "║            no block, flood fill the cells like the cursor's         ║",
+        "║    Alt-E - erase the block                                          ║",
+        "║    While a block floats: arrows, PgUp/PgDn and the mouse move       ║",
+        "║      it, Enter stamps it, Alt-V stamps a copy, Esc drops it,        ║",
+        "║      Alt-H/Alt-J flip it, T - its blanks cover or show through      ║",
+        "║    Alt-D - half-block brush on/off: Up/Down by half a row,          ║",
+        "║            Space sets the pixel in the working foreground           ║",
+        "║    Mouse: click - place the cursor; drag - draw the ^l glyph        ║",
+        "║      (with the brush: pixels); right drag - mark a block;           ║",
+        "║      wheel - scroll 3 rows; click row 25's glyph - take it          ║",
+        "║                                                                     ║",
+        "║                                                                     ║",
+        "╚═════════════════════════════════════════════════════════════════════╝",
         "Press any key to continue editing...",
     })};
     return panel;

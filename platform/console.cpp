@@ -156,6 +156,10 @@ Key getkey()
     return key;
 }
 
+void report_mouse(bool on) { host().report_mouse(on); }
+
+CellSize cell_pixels() { return host().cell_pixels(); }
+
 Key getkey_echo()
 {
     const Key key = getkey();

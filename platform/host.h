@@ -17,6 +17,11 @@ struct ScreenFrame {
     bool bright_backgrounds = false;  // attribute bit 7: a bright background, not blink
 };
 
+// A cell's size on the terminal's screen in pixels; 0 where it is not known.
+struct CellSize {
+    int width = 0, height = 0;
+};
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -32,6 +37,12 @@ public:
     // Between the steps of a long job that reads no keys: a stop signal
     // that is waiting is served here, as at a key read (the program ends).
     virtual void breakcheck() {}
+    // The mouse's presses, drags, releases and wheel as keys (Key::Kind::mouse),
+    // where the terminal reports them; off gives the terminal its own use of
+    // the mouse back.
+    virtual void report_mouse(bool on) { (void)on; }
+    // The size of a cell, for mouse reports that count pixels.
+    virtual CellSize cell_pixels() { return {}; }
 };
 
 // The host in use. Until one is set, a host with no keys is used, whose

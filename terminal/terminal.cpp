@@ -34,6 +34,12 @@ std::optional<ColorDepth> forced_colors;
 termios found_modes{};
 bool started = false;
 bool exit_hook = false;
+bool mouse_forbidden = false;
+
+// xterm's mouse reports: presses, releases and drags with a button held
+// (1002), in the SGR form that has no limit on the column (1006).
+constexpr std::string_view mouse_on_codes = "\033[?1002h\033[?1006h";
+constexpr std::string_view mouse_off_codes = "\033[?1006l\033[?1002l";
 
 long now_ms()
 {
@@ -70,6 +76,7 @@ public:
     void sleep(int ms) override;
     void serve_emergency();
     void breakcheck() override { serve_emergency(); }
+    void report_mouse(bool on) override;
 
 private:
     void service();
@@ -81,6 +88,7 @@ private:
     void take_keys();
     void take_report(std::string& bytes);
     void paint();
+    void prepare_signals();
 
     KeyDecoder decoder;
     // Keys decoded and not yet read, from keys[next_key] on; emptied when all
@@ -106,6 +114,7 @@ private:
     // Leaving our screen: head, then (once known) the shell's cursor saved
     // again, then tail.
     std::string leave_head, leave_tail, enter, save_cursor;
+    std::string leave_cursor;  // the shell's cursor placed and saved again, once known
     std::function<std::string(int, int)> cup;
     termios ours{};
     bool enter_saves = false;      // entering the alternate screen saves the cursor
@@ -113,6 +122,8 @@ private:
     CursorReportReader report_reader;
     bool report_counts = true;     // it says where the shell's cursor is
     int rows = page_rows, cols = page_cols;
+    bool mouse_reports = false;  // the terminal can report the mouse
+    bool mouse_on = false;
 };
 
 Terminal terminal;
@@ -149,7 +160,10 @@ bool Terminal::open(std::string& error)
     leave_head = capability("sgr0") + line_set_off;
     leave_tail = (smcup.empty() ? capability("clear") : std::string()) + capability("cnorm") + capability("rmcup");
     enter = smcup + line_set_ready + capability("cnorm");
-    sig::prepare(leave_head + leave_tail, enter, found_modes, ours);
+    leave_cursor.clear();
+    mouse_reports = !mouse_forbidden && reports_mouse();
+    mouse_on = false;
+    prepare_signals();
     // Entering the alternate screen may save the shell's cursor where the
     // frame writer saves its own (terminals with one saved cursor): no saves
     // until that cursor is known, from the terminal's report of where a
@@ -191,8 +205,34 @@ void Terminal::close()
     sig::Hold hold;
     started = false;
     sig::set_owned(false);
-    sig::leave_now();  // when our screen is up: leaves it
+    sig::leave_now();  // when our screen is up: leaves it, mouse reports off
+    mouse_on = false;
     tcsetattr(STDIN_FILENO, TCSADRAIN, &found_modes);
+}
+
+// What the signal handlers send on the way out and back in: mouse reports
+// go off first on every way out, and come on again on the way back.
+void Terminal::prepare_signals()
+{
+    std::string leave = leave_head + leave_cursor + leave_tail;
+    std::string back = enter;
+    if (mouse_on) {
+        leave.insert(0, mouse_off_codes);
+        back += mouse_on_codes;
+    }
+    sig::prepare(leave, back, found_modes, ours);
+}
+
+void Terminal::report_mouse(bool on)
+{
+    if (!mouse_reports || on == mouse_on)
+        return;
+    sig::Hold hold;
+    mouse_on = on;
+    prepare_signals();
+    // While stopped, the way back in sends them.
+    if (sig::active())
+        write_all(STDOUT_FILENO, on ? mouse_on_codes : mouse_off_codes);
 }
 
 // --- keys -----------------------------------------------------------------
@@ -290,7 +330,8 @@ void Terminal::take_report(std::string& bytes)
     if (!report_counts)
         return;
     sig::Hold hold;
-    sig::prepare(leave_head + cup(at->row - 1, at->col - 1) + save_cursor + leave_tail, enter, found_modes, ours);
+    leave_cursor = cup(at->row - 1, at->col - 1) + save_cursor;
+    prepare_signals();
     writer->allow_detours(true);
 }
 
@@ -325,7 +366,8 @@ void Terminal::service()
         writer->allow_detours(false);
         report_counts = false;
         sig::Hold hold;
-        sig::prepare(leave_head + leave_tail, enter, found_modes, ours);
+        leave_cursor.clear();
+        prepare_signals();
     }
     read_size();
     writer->forget();
@@ -422,6 +464,8 @@ Host* start(std::string& error)
 void restore() { terminal.close(); }
 
 void force_colors(ColorDepth depth) { forced_colors = depth; }
+
+void forbid_mouse() { mouse_forbidden = true; }
 
 void on_emergency(std::function<void(int)> callback) { emergency_callback = std::move(callback); }
 

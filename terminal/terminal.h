@@ -16,6 +16,9 @@ inline constexpr int escape_delay_ms = 30;
 // description and COLORTERM say it has. Before start().
 void force_colors(ColorDepth depth);
 
+// Mouse reports stay off whatever the program asks (--no-mouse). Before start().
+void forbid_mouse();
+
 // Takes the terminal: the alternate screen, our input modes (no
 // signal keys, no flow control, no echo, keys byte by byte) and signal
 // handlers that give the terminal back on every way out. Returns the host

@@ -171,6 +171,13 @@ std::vector<KeyString> key_strings()
     return keys;
 }
 
+bool reports_mouse()
+{
+    const char* type = std::getenv("TERM");
+    const std::string_view name = type ? type : "";
+    return !raw("kmous").empty() || name.starts_with("xterm");
+}
+
 ShiftedFkeys shifted_fkeys()
 {
     const char* type = std::getenv("TERM");

@@ -40,6 +40,10 @@ Glyphs terminal_glyphs(bool utf8);
 // gives no string for are left out.
 std::vector<KeyString> key_strings();
 
+// Whether the terminal reports the mouse: its description has kmous, or
+// TERM names an xterm or one of its kind.
+bool reports_mouse();
+
 // Where the terminal (TERM) puts its shifted function keys: rxvt and its
 // kin from Shift-F3 on, the rest from Shift-F1 on.
 ShiftedFkeys shifted_fkeys();

@@ -222,7 +222,8 @@ TEST(CanvasMode, AFileOverTheRowLimitAsksWithItsRealHeight)
 }
 
 // F1 in canvas mode: the first page says what PgUp, PgDn and ^Z do on a
-// canvas, the second lists the canvas keys, and the canvas is back after.
+// canvas, the second lists the canvas keys, the third the block, mouse and
+// brush keys, and the canvas is back after.
 TEST(CanvasMode, HelpPagesSayWhatTheKeysDoOnACanvas)
 {
     TempDir dir;
@@ -241,6 +242,11 @@ TEST(CanvasMode, HelpPagesSayWhatTheKeysDoOnACanvas)
     s.wait_for_text(2, 10, "Canvas Mode:");
     EXPECT_TRUE(s.shows(21, 10, "End, ^w - ask for the output name, save the canvas and exit")) << s.row_text(21);
     EXPECT_TRUE(s.shows(22, 12, "at the name: Esc - back to editing, ^y - leave without saving")) << s.row_text(22);
+    EXPECT_TRUE(s.shows(24, 5, "Press any key for the block, mouse and brush keys...")) << s.row_text(24);
+    s.type(" ");
+    s.wait_for_text(2, 10, "Blocks, the Mouse and the Half-Block Brush:");
+    EXPECT_TRUE(s.shows(4, 10, "Alt-B - mark a block: at one corner, then at the other")) << s.row_text(4);
+    EXPECT_TRUE(s.shows(16, 10, "Alt-D - half-block brush on/off: Up/Down by half a row,")) << s.row_text(16);
     s.type(" ");
     s.wait_for_text(1, 1, art_row(1));
     s.key(VTERM_KEY_END);

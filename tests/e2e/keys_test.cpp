@@ -1,6 +1,7 @@
 // Keys through a real terminal of other types than xterm, sent as those
 // terminals' descriptions say, and glyphs typed in UTF-8: what the user sees,
 // read back by libvterm.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ TEST_F(Keys, GlyphsOfCodesTypedAsCharactersAreTypedOthersIgnored)
 // Keys the editor binds to nothing, as xterm, rxvt and the Linux console send
 // them, and mouse reports it never asked for: in both modes each changes
 // nothing, and the letter typed after it lands where it would have anyway.
+// Canvas mode binds Shift+arrows (a block's mark) and takes the mouse: a
+// left press there places the cursor, so those are sent in the default mode
+// only.
 TEST(UnboundKeys, ModifiedKeysAltKeysAndMouseReportsChangeNothingInEitherMode)
 {
     const std::vector<std::string> unbound = {
@@ -72,6 +76,7 @@ TEST(UnboundKeys, ModifiedKeysAltKeysAndMouseReportsChangeNothingInEitherMode)
         "\x1b[<0;10;5M", "\x1b[<32;11;5M", "\x1b[<0;11;5m", "\x1b[<64;3;3M", "\x1b[<2;300;240M",       // mouse
         "\x1b[M !!",  "\x1b[M#!!",  "\x1b[I",       "\x1b[O",    "\x1b[200~",      "\x1b[201~",
     };
+    const std::set<std::string> canvas_keys = {"\x1b[1;2A", "\x1b[a", "\x1b[<0;10;5M", "\x1b[M !!"};
     for (const bool canvas : {false, true}) {
         SCOPED_TRACE(canvas ? "canvas mode" : "default mode");
         TempDir dir;
@@ -88,6 +93,8 @@ TEST(UnboundKeys, ModifiedKeysAltKeysAndMouseReportsChangeNothingInEitherMode)
         const std::vector<std::string> before = screen_image(s, Session::kRows, true);
         for (size_t i = 0; i < unbound.size(); ++i) {
             SCOPED_TRACE("key " + std::to_string(i));
+            if (canvas && canvas_keys.count(unbound[i]) != 0)
+                continue;
             const std::string letter(1, static_cast<char>('A' + i % 26));
             s.send(unbound[i]);
             s.type(letter);

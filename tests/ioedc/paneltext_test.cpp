@@ -71,5 +71,26 @@ TEST(PanelText, CanvasFirstHelpPageChangesOnlyTheCanvasRows)
     }
 }
 
+// Canvas mode's later help pages: the help page's frame on every row, and
+// the prompt under it.
+TEST(PanelText, CanvasHelpPagesKeepTheFrame)
+{
+    const PanelText& help = help_panel();
+    for (const PanelText* page : {&canvas_help_panel(), &canvas_tools_help_panel()}) {
+        SCOPED_TRACE(cp437_to_utf8(page->rows[1]));
+        EXPECT_EQ(page->column, help.column);
+        EXPECT_EQ(page->top, help.top);
+        ASSERT_EQ(page->rows.size(), help.rows.size());
+        EXPECT_EQ(page->rows.front(), help.rows.front());
+        EXPECT_EQ(page->rows[22], help.rows[22]);
+        for (size_t r = 1; r < 22; ++r) {
+            EXPECT_EQ(page->rows[r].size(), help.rows[r].size()) << "row " << r;
+            EXPECT_EQ(page->rows[r].front(), help.rows[r].front()) << "row " << r;
+            EXPECT_EQ(page->rows[r].back(), help.rows[r].back()) << "row " << r;
+        }
+        EXPECT_TRUE(page->rows[23].starts_with("Press any key ")) << cp437_to_utf8(page->rows[23]);
+    }
+}
+
 }  // namespace
 }  // namespace tap

@@ -25,6 +25,17 @@ ScriptedHost& ScriptedHost::ctrl(char letter)
     return key(upper - '@');
 }
 
+ScriptedHost& ScriptedHost::mouse(MouseButton b, MouseAction a, int x, int y, std::uint8_t mods, bool pixels)
+{
+    Mouse m;
+    m.pixels = pixels;
+    m.button = b;
+    m.action = a;
+    m.x = x;
+    m.y = y;
+    return key(Key::mouse_event(m, mods));
+}
+
 ScriptedHost& ScriptedHost::type(std::string_view text)
 {
     for (const char c : text)

@@ -54,6 +54,17 @@ public:
     void bell() override { ++bells; }
     void tone(int hz, int ms) override { tones.emplace_back(hz, ms); }
     void sleep(int ms) override { sleeps.push_back(ms); }
+    void report_mouse(bool on) override
+    {
+        if (on != mouse_reports)
+            mouse_switches.push_back(on);
+        mouse_reports = on;
+    }
+    CellSize cell_pixels() override { return cell_size; }
+
+    // A mouse event as the terminal reports it: button, action, column and
+    // row from 1 (pixels from 1 with pixels).
+    ScriptedHost& mouse(MouseButton b, MouseAction a, int x, int y, std::uint8_t mods = 0, bool pixels = false);
 
     size_t keys_left() const { return script.size(); }
     int beeps() const;  // tones of 200 Hz (beep)
@@ -69,6 +80,9 @@ public:
     vscreen presented_page{};
     std::vector<std::pair<int, int>> tones;
     std::vector<int> sleeps;
+    bool mouse_reports = false;        // as the program last asked
+    std::vector<bool> mouse_switches;  // each time it asked for a change
+    CellSize cell_size{};              // what cell_pixels() answers
 
 private:
     std::deque<Key> script;

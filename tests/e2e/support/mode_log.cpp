@@ -88,6 +88,11 @@ void ModeLog::csi_final(char c) {
     }
 }
 
+bool ModeLog::set(const std::string& mode) const {
+    const auto it = modes_.find(mode);
+    return it != modes_.end() && it->second;
+}
+
 std::vector<std::string> ModeLog::leftovers() const {
     std::vector<std::string> left;
     for (const auto& [mode, set] : modes_)

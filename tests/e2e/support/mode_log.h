@@ -15,6 +15,8 @@ public:
 
     // Modes whose last setting differs from a fresh terminal's, e.g. "mode ?1049 set".
     std::vector<std::string> leftovers() const;
+    // Whether mode ("?1006", "4") was last set; false when never switched.
+    bool set(const std::string& mode) const;
 
 private:
     enum class State { ground, escape, escape_intermediate, csi, string, string_escape };

@@ -133,6 +133,10 @@ public:
     Cursor cursor() const;
     bool cursor_visible() const { return cursor_visible_; }
     bool altscreen() const { return altscreen_; }
+    // The terminal reports the mouse (libvterm's mouse mode is on).
+    bool mouse_reporting() const { return mouse_ != 0; }
+    // Whether the program's output last set (true) or reset a mode, e.g. "?1006".
+    bool mode_set(const std::string& mode) const { return modes_.set(mode); }
     int bells() const { return bells_; }
     const std::string& title() const { return title_; }
     const std::vector<std::string>& osc() const { return osc_; }  // OSC strings libvterm left alone

@@ -1,0 +1,38 @@
+#include "app/canvaskeys.h"
+
+#include "app/blocks.h"
+#include "app/editor.h"
+#include "app/halfbrush.h"
+#include "app/mouse.h"
+#include "platform/console.h"
+
+namespace tap {
+
+bool canvasclaims(const Editor& e, const Key& k)
+{
+    return mouseclaims(e, k) || brushclaims(e, k) || blockclaims(e, k);
+}
+
+void canvaskey(Editor& e, const Key& k)
+{
+    if (mouseclaims(e, k))
+        mousekey(e, k);
+    else if (brushclaims(e, k))
+        brushkey(e, k);
+    else
+        blockkey(e, k);
+}
+
+void toolstatus(const Editor& e)
+{
+    brushstatus(e);
+    if (e.inbox || e.inclear || e.incolor)
+        return;  // a tool's first corner is said there
+    const char* tag = e.tools.mark.on && !e.tools.mark.set ? "<blk>" : e.tools.brush.on ? "<hbr>" : nullptr;
+    if (tag != nullptr) {
+        con::gotoxy(24, 24);
+        con::cputs(tag);
+    }
+}
+
+}  // namespace tap
