@@ -86,11 +86,12 @@ private:
 // read error ends it. Notes in source how many of the art's bytes follow the
 // Ctrl-Z that ended it (0 without one), bytes the canvas does not keep, and
 // how many colours were mapped.
-void type_art(int fd, size_t art_bytes, ansi::Driver& driver, LoadedFile& source)
+void type_art(const std::string& path, int fd, size_t art_bytes, ansi::Driver& driver, LoadedFile& source)
 {
     LineTyper typer(driver, true);
     std::vector<char> buff(read_bytes);
-    source.after_ctrl_z = static_cast<long long>(type_bytes(typer, fd, art_bytes, buff));
+    LoadProgress progress(path, art_bytes);
+    source.after_ctrl_z = static_cast<long long>(type_bytes(typer, fd, art_bytes, buff, &progress));
     source.nul_rows = typer.hidden_lines();
     source.mapped_colours = driver.mapped_colours();
 }
@@ -133,7 +134,7 @@ Loaded load_canvas(const std::string& path)
     source.known = true;
     source.dev = st.st_dev;
     source.ino = st.st_ino;
-    type_art(fd.get(), art_bytes, driver, source);
+    type_art(path, fd.get(), art_bytes, driver, source);
 
     // As tall as the last row drawn on, or as the SAUCE height when larger;
     // a file with nothing drawn is one screen.

@@ -119,7 +119,7 @@ void LineTyper::flush()
     con::breakcheck();
 }
 
-size_t type_bytes(LineTyper& typer, int fd, size_t bytes, std::vector<char>& buff)
+size_t type_bytes(LineTyper& typer, int fd, size_t bytes, std::vector<char>& buff, LoadProgress* progress)
 {
     size_t done = 0;
     while (done < bytes) {
@@ -137,6 +137,8 @@ size_t type_bytes(LineTyper& typer, int fd, size_t bytes, std::vector<char>& buf
         }
         typer.feed(chunk);
         done += static_cast<size_t>(n);
+        if (progress != nullptr)
+            progress->at(done);
     }
     typer.finish();
     return 0;

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ansifile/loadprogress.h"
 #include "platform/ansidriver.h"
 
 namespace tap {
@@ -54,8 +55,9 @@ private:
 
 // Types the first `bytes` bytes of fd through typer, reading into buff and
 // serving a stop signal before each read; the text ends at a Ctrl-Z, a read
-// error or the end of the file. Returns how many of those bytes follow the
-// Ctrl-Z that ended it (0 without one).
-size_t type_bytes(LineTyper& typer, int fd, size_t bytes, std::vector<char>& buff);
+// error or the end of the file. progress, when given, hears how far each
+// read got. Returns how many of those bytes follow the Ctrl-Z that ended it
+// (0 without one).
+size_t type_bytes(LineTyper& typer, int fd, size_t bytes, std::vector<char>& buff, LoadProgress* progress = nullptr);
 
 }  // namespace tap

@@ -13,6 +13,7 @@
 #include "ansifile/filename.h"
 #include "ansifile/loadedfile.h"
 #include "ansifile/linetyper.h"
+#include "ansifile/loadprogress.h"
 #include "ansifile/sauce.h"
 #include "ansifile/workspace.h"
 #include "platform/ansidriver.h"
@@ -42,10 +43,11 @@ std::vector<char> input_buffer()
 // it like the end of the input. A stop signal is served between reads.
 // Notes in f how many bytes follow the Ctrl-Z that ended the text (0
 // without) and how many lines a NUL cut short.
-void type_file(int fd, long long size, std::vector<char>& buff, LoadedFile& f)
+void type_file(const std::string& path, int fd, long long size, std::vector<char>& buff, LoadedFile& f)
 {
     LineTyper typer;
-    f.after_ctrl_z = static_cast<long long>(type_bytes(typer, fd, static_cast<size_t>(size), buff));
+    LoadProgress progress(path, static_cast<size_t>(size));
+    f.after_ctrl_z = static_cast<long long>(type_bytes(typer, fd, static_cast<size_t>(size), buff, &progress));
     f.nul_rows = typer.hidden_lines();
 }
 
@@ -110,7 +112,7 @@ Loaded load_workspace(const std::string& path, Document base)
     f.known = true;
     f.dev = st.st_dev;
     f.ino = st.st_ino;
-    type_file(fd.get(), st.st_size, buff, f);
+    type_file(path, fd.get(), st.st_size, buff, f);
     f.sauce = ends_in_sauce(fd.get(), st.st_size, f.after_ctrl_z);
     f.mapped_colours = con::stdout_driver().mapped_colours();
     capture_page(l.doc);

@@ -1,5 +1,6 @@
 #include "platform/console.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -123,6 +124,18 @@ namespace {
 // The frame the host shows while the program waits.
 ScreenFrame frame() { return {videopage(), console.x, console.y, border_color(), bright_backgrounds()}; }
 }  // namespace
+
+void show_over(int y, std::string_view text, unsigned char attr)
+{
+    if (y < 1 || y > page_rows)
+        return;
+    vscreen shown = videopage();
+    const int n = static_cast<int>(std::min<size_t>(text.size(), page_cols));
+    blank_cells(shown.data() + cell_offset(1, y), page_cols, attr);
+    for (int i = 0; i < n; ++i)
+        shown[static_cast<size_t>(cell_offset(i + 1, y))] = static_cast<unsigned char>(text[static_cast<size_t>(i)]);
+    host().present({shown, std::min(n + 1, page_cols), y, border_color(), bright_backgrounds()});
+}
 
 void bell() { host().bell(); }
 void breakcheck() { host().breakcheck(); }

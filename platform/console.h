@@ -30,6 +30,11 @@ int columns();                   // text columns of the current mode: 80
 // long, so that any int coordinates give a representable (if off-page) one.
 long long mode_offset(int x, int y);
 
+// Shows the page with text on row y (from 1, the rest of the row blank) in
+// attr, the cursor behind it, without changing the page: a note while a long
+// job runs, gone from the screen at the next wait.
+void show_over(int y, std::string_view text, unsigned char attr);
+
 void bell();                     // the console bell
 void tone(int hz, int ms);       // the speaker
 void delay(int ms);              // shows the page, then waits

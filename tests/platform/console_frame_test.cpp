@@ -44,5 +44,29 @@ TEST(ConsoleFrame, EachWaitPresentsThePageCursorBorderAndBackgrounds)
     }
 }
 
+// A note over a row (the progress of a long load) is presented with the rest
+// of the page as it is, and the page itself is not changed by it.
+TEST(ConsoleFrame, ANoteOverARowLeavesThePageAlone)
+{
+    ScriptedHost host;
+    clear_page();
+    con::gotoxy(1, 25);
+    con::cputs("under the note");
+    con::gotoxy(3, 2);
+    const vscreen before = videopage();
+    con::show_over(25, "Loading pic.ans ... 45 %", 0x0E);
+    EXPECT_TRUE(videopage() == before);
+    EXPECT_EQ(host.presents, 1);
+    EXPECT_EQ(host.presented, std::make_tuple(25, 25, 0, false));  // the cursor behind the note
+    std::string row;
+    for (int x = 1; x <= page_cols; ++x)
+        row.push_back(static_cast<char>(host.presented_page[static_cast<size_t>(cell_offset(x, 25))]));
+    EXPECT_EQ(row, "Loading pic.ans ... 45 %" + std::string(56, ' '));
+    EXPECT_EQ(host.presented_page[static_cast<size_t>(cell_offset(70, 25)) + 1], 0x0E);
+    EXPECT_EQ(host.presented_page[static_cast<size_t>(cell_offset(1, 2))], before[static_cast<size_t>(cell_offset(1, 2))]);
+    EXPECT_EQ(con::wherex(), 3);  // the console's own cursor stays
+    EXPECT_EQ(con::wherey(), 2);
+}
+
 }  // namespace
 }  // namespace tap::test
