@@ -396,10 +396,14 @@ void KeyDecoder::sequence_byte(unsigned char b, std::vector<Key>& out)
     const bool linux_marker = state == State::csi && params.empty() && b == '[';
     // rxvt ends Shift-modified keys with '$' (ESC [ 2 $), which is an
     // intermediate byte elsewhere: taken as the end, or the next key is lost.
-    const bool rxvt_final = state == State::csi && b == '$';
+    // A private marker ('?') first: '$' is an intermediate, as in a mode report.
+    const bool rxvt_final = state == State::csi && b == '$' && !params.starts_with('?');
     if ((b >= 0x40 && b <= 0x7E && !linux_marker) || rxvt_final) {
         if (state == State::discard) {
             reset();  // the end of a runaway sequence: dropped whole
+        } else if (state == State::csi && b == 'y' && !alt && take_mode_report()) {
+            reset();
+            out.push_back(Key::unknown());  // a report, no key
         } else if (state == State::csi && params.empty() && b == 'M' && !alt) {
             state = State::mouse;  // X10 mouse report: three raw bytes follow
             report_bytes = 0;
@@ -439,6 +443,28 @@ void KeyDecoder::mouse_byte(unsigned char b, std::vector<Key>& out)
     // Button 3 is X10's release, which does not say of which button.
     const bool release = code >= 0 && (code & (3 | 64 | 128)) == 3 && !(code & 32);
     out.push_back(code < 0 ? Key::unknown() : mouse_key(code, release, x, y, false));
+}
+
+// ESC [ ? mode ; value $ y: the terminal's answer to a DECRQM question.
+bool KeyDecoder::take_mode_report()
+{
+    const std::string_view p = params;
+    if (!p.starts_with('?') || !p.ends_with('$'))
+        return false;
+    Numbers nums;
+    if (!parse_numbers(p.substr(1, p.size() - 2), nums) || nums.count != 2)
+        return false;
+    report_mode = nums[0];
+    report_value = nums[1];
+    return true;
+}
+
+std::optional<int> KeyDecoder::mode_report(int mode)
+{
+    if (report_mode != mode)
+        return std::nullopt;
+    report_mode = -1;
+    return report_value;
 }
 
 // A sequence ended: its key (with Alt when Esc came twice) goes out.

@@ -13,8 +13,10 @@
 // A character typed in UTF-8 is its CP437 byte; one that CP437 lacks, or
 // whose code is one of the line field editor's commands, is no key. What is
 // read whole but makes no key here (focus reports, paste markers, unknown or
-// cut-off sequences) comes out as Key::unknown().
+// cut-off sequences) comes out as Key::unknown(); an answer to a DECRQM
+// question is kept for mode_report().
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +55,10 @@ public:
     // SGR mouse reports count pixels, not cells: the terminal's SGR-Pixels
     // mode is on.
     void mouse_pixels(bool on) { pixels = on; }
+    // The value of the terminal's last answer to a DECRQM question about
+    // mode (ESC [ ? mode ; value $ y: 0 unknown, 1 set, 2 reset, 3 always
+    // set, 4 always reset), taken once; none when the last was of another.
+    std::optional<int> mode_report(int mode);
 
     // Conveniences for tables and tests.
     std::vector<Key> feed(std::string_view bytes);
@@ -88,12 +94,14 @@ private:
     Key ss3_key(unsigned char final) const;
     Key tilde_key(int code, std::uint8_t mods) const;
     Key sgr_mouse(unsigned char final) const;
+    bool take_mode_report();
     void finish(const Key& k, std::vector<Key>& out);
     void reset();
 
     std::vector<KeyString> terminal_keys;
     ShiftedFkeys shifted;
     bool pixels = false;
+    int report_mode = -1, report_value = 0;  // the last mode report read
     std::string held;        // the start of a terminal key string, read so far
 
     State state = State::ground;

@@ -40,6 +40,12 @@ bool mouse_forbidden = false;
 // (1002), in the SGR form that has no limit on the column (1006).
 constexpr std::string_view mouse_on_codes = "\033[?1002h\033[?1006h";
 constexpr std::string_view mouse_off_codes = "\033[?1006l\033[?1002l";
+// SGR-Pixels: the same reports in pixels (1016), where the terminal says it
+// has the mode when asked (DECRQM) and the cell size is known.
+constexpr int pixels_mode = 1016;
+constexpr std::string_view pixels_asked = "\033[?1016$p";
+constexpr std::string_view pixels_on = "\033[?1016h";
+constexpr std::string_view pixels_off = "\033[?1016l";
 
 long now_ms()
 {
@@ -77,6 +83,7 @@ public:
     void serve_emergency();
     void breakcheck() override { serve_emergency(); }
     void report_mouse(bool on) override;
+    CellSize cell_pixels() override;
 
 private:
     void service();
@@ -89,6 +96,9 @@ private:
     void take_report(std::string& bytes);
     void paint();
     void prepare_signals();
+    std::string mouse_codes(bool on) const;
+    void take_pixels_answer();
+    void set_pixels(bool on);
 
     KeyDecoder decoder;
     // Keys decoded and not yet read, from keys[next_key] on; emptied when all
@@ -124,6 +134,9 @@ private:
     int rows = page_rows, cols = page_cols;
     bool mouse_reports = false;  // the terminal can report the mouse
     bool mouse_on = false;
+    bool pixels_questioned = false;  // asked whether it has SGR-Pixels
+    bool pixels = false;         // it has, and the reports count pixels
+    int xpixels = 0, ypixels = 0;  // the screen's size in pixels, 0 when not known
 };
 
 Terminal terminal;
@@ -163,6 +176,8 @@ bool Terminal::open(std::string& error)
     leave_cursor.clear();
     mouse_reports = !mouse_forbidden && reports_mouse();
     mouse_on = false;
+    pixels_questioned = false;
+    pixels = false;
     prepare_signals();
     // Entering the alternate screen may save the shell's cursor where the
     // frame writer saves its own (terminals with one saved cursor): no saves
@@ -217,10 +232,17 @@ void Terminal::prepare_signals()
     std::string leave = leave_head + leave_cursor + leave_tail;
     std::string back = enter;
     if (mouse_on) {
-        leave.insert(0, mouse_off_codes);
-        back += mouse_on_codes;
+        leave.insert(0, mouse_codes(false));
+        back += mouse_codes(true);
     }
     sig::prepare(leave, back, found_modes, ours);
+}
+
+std::string Terminal::mouse_codes(bool on) const
+{
+    if (on)
+        return std::string(mouse_on_codes) + (pixels ? std::string(pixels_on) : std::string());
+    return (pixels ? std::string(pixels_off) : std::string()) + std::string(mouse_off_codes);
 }
 
 void Terminal::report_mouse(bool on)
@@ -228,11 +250,47 @@ void Terminal::report_mouse(bool on)
     if (!mouse_reports || on == mouse_on)
         return;
     sig::Hold hold;
+    std::string codes = mouse_codes(on);
     mouse_on = on;
+    decoder.mouse_pixels(on && pixels);
     prepare_signals();
+    if (on && !pixels_questioned && xterm_type() && cell_pixels().height > 0) {
+        pixels_questioned = true;
+        codes += pixels_asked;
+    }
     // While stopped, the way back in sends them.
     if (sig::active())
-        write_all(STDOUT_FILENO, on ? mouse_on_codes : mouse_off_codes);
+        write_all(STDOUT_FILENO, codes);
+}
+
+CellSize Terminal::cell_pixels()
+{
+    if (xpixels <= 0 || ypixels <= 0)
+        return {};
+    return {xpixels / cols, ypixels / rows};
+}
+
+// The answer to the question about SGR-Pixels: a terminal that knows the
+// mode (set or reset, 1 to 3) reports pixels from then on.
+void Terminal::take_pixels_answer()
+{
+    const std::optional<int> answer = decoder.mode_report(pixels_mode);
+    if (answer && *answer >= 1 && *answer <= 3 && cell_pixels().height > 0)
+        set_pixels(true);
+}
+
+void Terminal::set_pixels(bool on)
+{
+    if (on == pixels)
+        return;
+    sig::Hold hold;
+    pixels = on;
+    if (!mouse_on)
+        return;
+    decoder.mouse_pixels(on);
+    prepare_signals();
+    if (sig::active())
+        write_all(STDOUT_FILENO, on ? pixels_on : pixels_off);
 }
 
 // --- keys -----------------------------------------------------------------
@@ -311,6 +369,8 @@ void Terminal::read_input()
         } else {
             decoder.feed(bytes, decoded);  // no copy: nothing is allocated for a key
         }
+        if (pixels_questioned)
+            take_pixels_answer();
         take_keys();
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         lost = true;
@@ -381,7 +441,12 @@ void Terminal::read_size()
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
         rows = ws.ws_row;
         cols = ws.ws_col;
+        xpixels = ws.ws_xpixel;
+        ypixels = ws.ws_ypixel;
     }
+    // Pixel reports cannot be mapped to cells without the cell's size.
+    if (pixels && cell_pixels().height <= 0)
+        set_pixels(false);
 }
 
 // --- output ---------------------------------------------------------------

@@ -171,12 +171,13 @@ std::vector<KeyString> key_strings()
     return keys;
 }
 
-bool reports_mouse()
+bool xterm_type()
 {
     const char* type = std::getenv("TERM");
-    const std::string_view name = type ? type : "";
-    return !raw("kmous").empty() || name.starts_with("xterm");
+    return std::string_view(type ? type : "").starts_with("xterm");
 }
+
+bool reports_mouse() { return !raw("kmous").empty() || xterm_type(); }
 
 ShiftedFkeys shifted_fkeys()
 {

@@ -43,6 +43,9 @@ std::vector<KeyString> key_strings();
 // Whether the terminal reports the mouse: its description has kmous, or
 // TERM names an xterm or one of its kind.
 bool reports_mouse();
+// TERM names an xterm or one of its kind: a terminal that reads (answers or
+// ignores) DECRQM questions about modes.
+bool xterm_type();
 
 // Where the terminal (TERM) puts its shifted function keys: rxvt and its
 // kin from Shift-F3 on, the rest from Shift-F1 on.

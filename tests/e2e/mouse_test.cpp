@@ -82,6 +82,49 @@ TEST(Mouse, ALeftDragDrawsALineInTheWorkingColour)
     leave_unsaved(s, false);
 }
 
+// A terminal that says it has SGR-Pixels (the answer sent here as xterm
+// sends it) gets them, and a drag of the half-block brush sets the half
+// under the pointer; they go off with the rest at the end.
+TEST(Mouse, PixelReportsWhereTheTerminalHasThem)
+{
+    TempDir dir;
+    Launch launch{TAP_BINARY, {"--canvas", "new.ans"}, dir.path()};
+    launch.answers = false;
+    launch.cell_width = 8;
+    launch.cell_height = 16;
+    {
+        // libvterm answers that it does not know the mode: cell reports, and
+        // the answer types nothing.
+        Launch answered = launch;
+        answered.answers = true;
+        Session s(answered);
+        wait_editing(s);
+        wait_reports(s, true);
+        s.settle(200ms);
+        EXPECT_FALSE(s.mode_set("?1016"));
+        EXPECT_EQ(s.cursor(), (Cursor{1, 1}));
+        EXPECT_EQ(s.text(1, 1, 2), "  ");
+        leave_unsaved(s, false);
+    }
+    Session s(launch);
+    wait_editing(s);
+    wait_reports(s, true);
+    EXPECT_FALSE(s.mode_set("?1016"));
+    s.send("\x1b[?1016;2$y");  // known, reset
+    s.wait_for([&] { return s.mode_set("?1016"); }, "SGR-Pixels on");
+    pick(s, 5, "0e");
+    s.send("\x1b" "d");  // Alt-D: the brush
+    s.wait_for_text(24, 1, "Pix:");
+    // Column 5: pixel x 37. Row 3's lower half (pixel y 45), down to row 4's upper one (pixel y 53).
+    s.send(sgr(0, 37, 45) + sgr(32, 37, 53) + sgr(0, 37, 53, 'm'));
+    s.wait_for([&] { return s.shows(3, 5, "▄") && s.shows(4, 5, "▀"); }, "the two halves set");
+    EXPECT_EQ(s.fg(3, 5), 14);
+    EXPECT_EQ(s.fg(4, 5), 14);
+    EXPECT_EQ(s.text(2, 5, 1), " ");
+    EXPECT_EQ(s.text(5, 5, 1), " ");
+    leave_unsaved(s);
+}
+
 TEST(Mouse, TheWheelScrollsTheViewThreeRowsANotch)
 {
     TempDir dir;

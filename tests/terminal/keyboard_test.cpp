@@ -332,6 +332,39 @@ TEST(KeyDecoder, SgrPixelReports)
         pixels);
 }
 
+// The answer to a DECRQM question (ESC [ ? mode ; value $ y) is no key, and
+// its value is kept for the mode it names; rxvt's Shift keys, which also end
+// in '$', stay keys.
+TEST(KeyDecoder, ModeReportsAreKeptAndAreNoKeys)
+{
+    struct Report {
+        const char* name;
+        std::vector<Step> input;
+        std::vector<Key> keys;
+        int mode;
+        std::optional<int> value;
+    };
+    const Report reports[] = {
+        {"recognized, reset", {B("\x1b[?1016;2$y")}, {U}, 1016, 2},
+        {"set", {B("\x1b[?1016;1$y")}, {U}, 1016, 1},
+        {"not recognized", {B("\x1b[?1016;0$y")}, {U}, 1016, 0},
+        {"split across reads, then a key", {B("\x1b[?10"), B("16;2$"), B("ya")}, {U, C('a')}, 1016, 2},
+        {"another mode", {B("\x1b[?1006;1$y")}, {U}, 1016, std::nullopt},
+        {"one number", {B("\x1b[?1016$y")}, {U}, 1016, std::nullopt},
+        {"rxvt's Shift+Ins still", {B("\x1b[2$")}, {N(KeyName::ins, Shift)}, 1016, std::nullopt},
+    };
+    for (const Report& r : reports) {
+        SCOPED_TRACE(r.name);
+        KeyDecoder d;
+        std::vector<Key> keys;
+        for (const Step& step : r.input)
+            d.feed(step.bytes, keys);
+        EXPECT_EQ(keys, r.keys);
+        EXPECT_EQ(d.mode_report(r.mode), r.value);
+        EXPECT_EQ(d.mode_report(r.mode), std::nullopt) << "taken once";
+    }
+}
+
 // X10 reports: ESC [ M and three bytes, button, column and row, each plus 32.
 TEST(KeyDecoder, X10MouseReports)
 {

@@ -177,6 +177,8 @@ Session::Session(const Launch& launch) {
     winsize size{};
     size.ws_row = kRows;
     size.ws_col = kCols;
+    size.ws_xpixel = static_cast<unsigned short>(kCols * launch.cell_width);
+    size.ws_ypixel = static_cast<unsigned short>(kRows * launch.cell_height);
     int slave = -1;
     if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) {
         const int error = errno;

@@ -51,6 +51,9 @@ struct Launch {
     // The terminal answers the program's queries (where the cursor is, ...);
     // off, it never does, and a test sends the answers itself with send().
     bool answers = true;
+    // The size of a character cell in pixels, as the pty tells it
+    // (TIOCGWINSZ); 0: not known.
+    int cell_width = 0, cell_height = 0;
 };
 
 // Thrown when a wait runs out of time or the program ends first; the message
