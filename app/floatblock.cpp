@@ -24,12 +24,14 @@ struct Floating {
     int grab_x = 0, grab_y = 0;  // where the mouse holds it, from its top left
 };
 
+// Over the rows in view, and past the canvas's last row over the screen rows
+// below it, where a stamp would add rows.
 void show(const Editor& e, const Floating& f)
 {
     const Block& b = f.block;
     for (int row = 0; row < b.height; ++row) {
         const int at = e.y + row;
-        if (at < e.top || at >= e.top + e.view() || at >= e.lines())
+        if (at < e.top || e.screenrow(at) >= e.sy + e.policy.screenrows())
             continue;
         for (int col = 0; col < b.width && e.x + col < e.wid() && e.sx + e.x + col <= page_cols; ++col) {
             if (f.transparent && blank_cell(b.glyph(col, row), b.attr(col, row)))

@@ -509,5 +509,136 @@ TEST_F(Blocks, BlocksTallerThanTheViewGoAcrossViewsOnA600RowCanvas)
     EXPECT_GT(top_at_stamp + 22, 296);
 }
 
+// Every block command on a 600-row canvas, over a block of 61 rows (more
+// than the view) taken and put down views apart: the cells after it, and F4
+// giving the canvas back as it was in one step.
+TEST_F(Blocks, EveryCommandAcrossViewsOnA600RowCanvasIsUndoneInOneStep)
+{
+    // The block: rows 100-160, columns 2-6; column 4 of it blank on black.
+    const auto canvas = [](Blocks& t) {
+        t.labelled(600);
+        for (int r = 100; r <= 160; ++r) {
+            t.c.textrow(r)[4] = ' ';
+            t.c.attrrow(r)[4] = 0x07;
+        }
+    };
+    const auto mark = [](Blocks& t) {
+        t.to(2, 100);
+        t.alt('b');
+        for (int i = 0; i < 60; ++i)
+            t.keys.key(KeyName::down);
+        t.right(4);
+        t.alt('b');
+    };
+    // Row 400, column 2: many views down; a floating block from row 100 there.
+    const auto far = [](Blocks& t) { t.to(2, 400); };
+    const auto float_far = [](Blocks& t) {
+        for (int i = 0; i < 300; ++i)
+            t.keys.key(KeyName::down);
+    };
+    // What the block's cells were: row r of it, column c of it.
+    const auto was = [](int r, int col) { return col == 2 ? ' ' : label(100 + r)[static_cast<size_t>(2 + col)]; };
+    struct Op {
+        const char* name;
+        std::function<void(Blocks&)> keys;
+        std::function<void(Blocks&)> check;
+    };
+    const Op ops[] = {
+        {"copy and paste",
+         [&](Blocks& t) { mark(t); t.alt('c'); far(t); t.alt('v'); t.keys.enter(); },
+         [&](Blocks& t) {
+             for (int r = 0; r <= 60; ++r)
+                 for (int col = 0; col < 5; ++col)
+                     ASSERT_EQ(t.ch(400 + r, 2 + col), was(r, col)) << r << ", " << col;
+             EXPECT_EQ(t.text(100), t.label(100).substr(0, 4) + " " + t.label(100).substr(5));
+         }},
+        {"a transparent paste",
+         [&](Blocks& t) { mark(t); t.alt('c'); far(t); t.alt('v'); t.keys.type("t"); t.keys.enter(); },
+         [&](Blocks& t) {
+             for (int r = 0; r <= 60; ++r) {
+                 ASSERT_EQ(t.ch(400 + r, 4), t.label(400 + r)[4]) << r;  // the blank showed through
+                 ASSERT_EQ(t.ch(400 + r, 3), was(r, 1)) << r;
+             }
+         }},
+        {"cut",
+         [&](Blocks& t) { mark(t); t.alt('x'); },
+         [&](Blocks& t) {
+             EXPECT_EQ(t.text(100).substr(2, 5), "     ");
+             EXPECT_EQ(t.text(160).substr(2, 5), "     ");
+             EXPECT_EQ(t.attr(130, 6), 0x07);
+         }},
+        {"move",
+         [&](Blocks& t) { mark(t); t.alt('m'); float_far(t); t.keys.enter(); },
+         [&](Blocks& t) {
+             EXPECT_EQ(t.text(100).substr(2, 5), "     ");
+             EXPECT_EQ(t.attr(160, 6), 0x07);
+             for (int r = 0; r <= 60; ++r)
+                 ASSERT_EQ(t.ch(400 + r, 6), was(r, 4)) << r;
+         }},
+        {"flip top-bottom",
+         [&](Blocks& t) { mark(t); t.alt('j'); },
+         [&](Blocks& t) {
+             EXPECT_EQ(t.ch(100, 2), was(60, 0));
+             EXPECT_EQ(t.ch(160, 6), was(0, 4));
+             EXPECT_EQ(t.attr(100, 2), t.attr(160, 0));
+         }},
+        {"flip left-right",
+         [&](Blocks& t) { mark(t); t.alt('h'); },
+         [&](Blocks& t) {
+             EXPECT_EQ(t.ch(130, 2), was(30, 4));
+             EXPECT_EQ(t.ch(130, 6), was(30, 0));
+         }},
+        {"fill the background",
+         [&](Blocks& t) { mark(t); t.colour("4C"); t.alt('f'); t.keys.type("b"); },
+         [&](Blocks& t) {
+             EXPECT_EQ(t.attr(100, 2) >> 4, 4);
+             EXPECT_EQ(t.attr(160, 6) >> 4, 4);
+             EXPECT_EQ(t.attr(161, 2), t.attr(161, 0));
+         }},
+        {"a block marked with the mouse past the view's edge",
+         [&](Blocks& t) {
+             t.to(0, 100);  // row 100 at the view's top
+             for (int i = 0; i < 21; ++i)
+                 t.keys.key(KeyName::down);
+             t.keys.mouse(MouseButton::right, MouseAction::press, 3, 1);  // row 100, column 2
+             for (int i = 0; i < 39; ++i)
+                 t.keys.mouse(MouseButton::right, MouseAction::drag, 7, 23);  // below the view: it scrolls
+             t.keys.mouse(MouseButton::right, MouseAction::release, 7, 23);
+             t.alt('c');
+             far(t);
+             t.alt('v');
+             t.keys.enter();
+         },
+         [&](Blocks& t) {
+             for (int r = 0; r <= 60; ++r)
+                 for (int col = 0; col < 5; ++col)
+                     ASSERT_EQ(t.ch(400 + r, 2 + col), was(r, col)) << r << ", " << col;
+             EXPECT_EQ(t.ch(461, 2), t.label(461)[2]);  // 61 rows, no more
+             EXPECT_EQ(t.ch(400, 7), t.label(400)[7]);  // 5 columns
+         }},
+    };
+    for (const Op& op : ops) {
+        SCOPED_TRACE(op.name);
+        SetUp();
+        canvas(*this);
+        const Cells before = cells_of(c);
+        op.keys(*this);
+        std::optional<Cells> changed;
+        keys.before_read = [&](int) {
+            if (keys.keys_left() == 2)  // F4, then End
+                changed = cells_of(c);
+        };
+        keys.fkey(4);
+        EXPECT_EQ(run(), 0);
+        ASSERT_TRUE(changed);
+        Cells undone = cells_of(c);
+        c.text = changed->text;
+        c.attrs = changed->attrs;
+        c.rows = changed->rows;
+        op.check(*this);
+        EXPECT_EQ(undone, before);
+    }
+}
+
 }  // namespace
 }  // namespace tap::test
