@@ -92,7 +92,7 @@ private:
     void read_input();
     void read_size();
     bool too_small() const { return rows < page_rows || cols < page_cols; }
-    void take_keys();
+    void take_keys(size_t from);
     void take_report(std::string& bytes);
     void paint();
     void prepare_signals();
@@ -105,7 +105,6 @@ private:
     // are read, so that it never grows or allocates again.
     std::vector<Key> keys;
     size_t next_key = 0;
-    std::vector<Key> decoded;
     bool lost = false;
     bool in_emergency = false;
 
@@ -343,10 +342,10 @@ void Terminal::wait_input(int timeout_ms)
     if (r < 0)
         return;  // a signal: its flag is looked at next
     if (r == 0) {
-        decoded.clear();
-        decoder.feed(report_reader.release(), decoded);  // an Esc held as a report's start
-        decoder.timeout(decoded);
-        take_keys();
+        const size_t from = keys.size();
+        decoder.feed(report_reader.release(), keys);  // an Esc held as a report's start
+        decoder.timeout(keys);
+        take_keys(from);
         return;
     }
     if (fds[0].revents & POLLIN)
@@ -361,17 +360,17 @@ void Terminal::read_input()
     const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
     if (n > 0) {
         const std::string_view bytes(buf, static_cast<size_t>(n));
-        decoded.clear();
+        const size_t from = keys.size();
         if (awaiting_report) {
             std::string rest(bytes);
             take_report(rest);
-            decoder.feed(rest, decoded);
+            decoder.feed(rest, keys);
         } else {
-            decoder.feed(bytes, decoded);  // no copy: nothing is allocated for a key
+            decoder.feed(bytes, keys);  // no copy: nothing is allocated for a key
         }
         if (pixels_questioned)
             take_pixels_answer();
-        take_keys();
+        take_keys(from);
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         lost = true;
         sig::note_lost();
@@ -395,19 +394,19 @@ void Terminal::take_report(std::string& bytes)
     writer->allow_detours(true);
 }
 
-// Keys typed while the page is not shown (the terminal is too small for it)
-// would act unseen: they are dropped with a bell instead.
-void Terminal::take_keys()
+// The keys just decoded, from keys[from] on: typed while the page is not
+// shown (the terminal is too small for it) they would act unseen, and are
+// dropped with a bell instead.
+void Terminal::take_keys(size_t from)
 {
-    if (decoded.empty())
+    if (keys.size() == from)
         return;
     if (sig::resize_waiting())
         read_size();  // a resize not serviced yet: judge the keys by the new size
     if (too_small()) {
         bell();
-        return;
+        keys.resize(from);
     }
-    keys.insert(keys.end(), decoded.begin(), decoded.end());
 }
 
 // Resizes and repaints asked for by signals; a waiting key read repaints at
