@@ -14,17 +14,35 @@ namespace tap {
 inline constexpr int canvas_min_rows = 1;
 inline constexpr int canvas_new_rows = 25;
 inline constexpr int canvas_max_rows = 9999;
+// A canvas is 1 to canvas_max_cols columns wide, 80 unless a file or the
+// user says otherwise.
+inline constexpr int canvas_min_cols = 1;
+inline constexpr int canvas_max_cols = 255;
 
 using Canvas = Document;
 
-// rows blank rows, within the canvas's bounds.
-Canvas blank_canvas(int rows = canvas_new_rows);
+// rows blank rows of width cells, within the canvas's bounds; given a SAUCE
+// record by keep_width.
+Canvas blank_canvas(int rows = canvas_new_rows, int width = page_cols);
+
+// A canvas of another width than 80 without a SAUCE record gets a new one
+// giving its width, so that viewers and a later load see it.
+void keep_width(Canvas& c);
+
+// How wide a load makes the canvas: as the file's SAUCE record says where it
+// is a character file's width from 1 to widest, else fallback (a file
+// without a record, or whose record gives none or one too wide).
+struct CanvasWidth {
+    int fallback = page_cols;
+    int widest = canvas_max_cols;
+};
 
 // The whole file rendered into a canvas as tall as it needs (positions count
 // from the canvas top; nothing scrolls off), as ANSI art viewers draw it: NUL
 // a blank, TAB to the next multiple of 8 columns, ESC[2J a new blank canvas,
 // conceal ignored, 256-colour and RGB colours the nearest VGA ones (iCE
-// colours as the SAUCE flag says); its SAUCE record kept. Its height: down to
+// colours as the SAUCE flag says); its SAUCE record kept, its lines wrapped
+// at the width CanvasWidth gives. Its height: down to
 // the last row drawn on (blanks count), or the SAUCE height when larger, at
 // most canvas_max_rows; canvas_new_rows when nothing is drawn. A file that
 // cannot be opened gives a blank canvas.
@@ -32,10 +50,11 @@ Canvas blank_canvas(int rows = canvas_new_rows);
 // With it, what a save over that file asks about, taken from the one open
 // and read: which file it was (device and inode at the open) and what of it
 // the canvas does not hold (rows past the limit, counted in rows, bytes
-// after the Ctrl-Z that are not the SAUCE tail), and how many colours were
+// after the Ctrl-Z that are not the SAUCE tail, a record's width it does not
+// take or a data type other than character art), and how many colours were
 // mapped. Nothing is known of a file that cannot be opened (missing,
 // unreadable, not a regular file).
-Loaded load_canvas(const std::string& path);
+Loaded load_canvas(const std::string& path, const CanvasWidth& width = {});
 
 // The bytes of the saved file: every row in the workspace writer's format
 // plus blink (SGR 5), the last row drawn even when blank so that a viewer

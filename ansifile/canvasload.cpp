@@ -17,17 +17,19 @@ namespace tap {
 
 namespace {
 
-constexpr int row_bytes = page_cols * 2;
 constexpr size_t read_bytes = 64 * 1024;
 // The longest SAUCE tail: 255 comment lines, their id, the record.
 constexpr size_t longest_sauce = 5 + 255 * 64 + sauce_record_bytes;
 
-// A page that grows downwards instead of scrolling. Rows the file never
-// reaches are blanks in attribute 7. One row past the canvas limit takes
-// what would not fit, and marks the load as cut short.
+// A page of the canvas's width that grows downwards instead of scrolling.
+// Rows the file never reaches are blanks in attribute 7. One row past the
+// canvas limit takes what would not fit, and marks the load as cut short.
 class CanvasSurface final : public ansi::Surface {
 public:
+    explicit CanvasSurface(int width) : width(width), row_bytes(width * 2) {}
+
     int rows() const override { return canvas_max_rows + 1; }
+    int cols() const override { return width; }
 
     unsigned char* row(int y) override
     {
@@ -57,9 +59,11 @@ public:
         scrolls = 0;
     }
 
+    const int width;
+    const int row_bytes;
     int written = 0;  // the lowest row drawn on, from 1; 0 for none
     int reached = 0;  // as written, counting the rows past the limit
-    int allocated() const { return static_cast<int>(cells.size() / row_bytes); }
+    int allocated() const { return static_cast<int>(cells.size() / static_cast<size_t>(row_bytes)); }
     const unsigned char* cell_row(int r) const { return cells.data() + static_cast<size_t>(r) * row_bytes; }
 
 private:
@@ -68,7 +72,7 @@ private:
         const int had = allocated();
         if (y <= had)
             return;
-        cells.resize(static_cast<size_t>(y) * row_bytes);
+        cells.resize(static_cast<size_t>(y) * static_cast<size_t>(row_bytes));
         blank(had, y, static_cast<unsigned char>(blank_attr));
     }
 
@@ -98,7 +102,7 @@ void type_art(const std::string& path, int fd, size_t art_bytes, ansi::Driver& d
 
 Canvas capture(const CanvasSurface& surface, int height)
 {
-    Canvas c = blank_canvas(height);
+    Canvas c = blank_canvas(height, surface.width);
     const int rows = std::min(surface.allocated(), c.rows);
     for (int r = 0; r < rows; ++r) {
         const unsigned char* cells = surface.cell_row(r);
@@ -114,19 +118,30 @@ Canvas capture(const CanvasSurface& surface, int height)
 
 }  // namespace
 
-Loaded load_canvas(const std::string& path)
+namespace {
+
+// The record's width where a canvas can take it, else the one asked for.
+int width_of(const std::optional<Sauce>& sauce, const CanvasWidth& width)
+{
+    const int w = sauce ? sauce->width() : 0;
+    return w >= 1 && w <= width.widest ? w : width.fallback;
+}
+
+}  // namespace
+
+Loaded load_canvas(const std::string& path, const CanvasWidth& width)
 {
     LoadedFile source;
     struct stat st;
     const FileDescriptor fd = open_regular_file(name_to_path(path), st);
     if (!fd)
-        return {blank_canvas(), source};
+        return {blank_canvas(canvas_new_rows, width.fallback), source};
     const auto size = static_cast<size_t>(st.st_size);
     const size_t tail = std::min(size, longest_sauce);
     std::optional<Sauce> sauce = read_sauce(read_at(fd.get(), static_cast<off_t>(size - tail), tail));
     const size_t art_bytes = size - (sauce ? sauce_bytes(*sauce) : 0);
 
-    CanvasSurface surface;
+    CanvasSurface surface(width_of(sauce, width));
     con::State at;
     at.attr = static_cast<unsigned char>(blank_attr);
     ansi::Driver driver(surface, at);
@@ -141,9 +156,11 @@ Loaded load_canvas(const std::string& path)
     const int drawn = std::min(surface.written, canvas_max_rows);
     const int wanted = std::max(drawn, sauce ? sauce->height() : 0);
     Canvas c = capture(surface, wanted == 0 ? canvas_new_rows : std::min(wanted, canvas_max_rows));
-    c.sauce = std::move(sauce);
+    if (sauce)
+        c.sauce = std::move(sauce);
     // What a save over the file changes of it: a record that is not of
-    // character art, or a width the canvas does not have.
+    // character art, or a width the canvas cannot have.
+    source.saved_columns = c.width;
     if (c.sauce) {
         source.data_type = c.sauce->other_data_type();
         if (const int w = c.sauce->width(); w != 0 && w != c.width)

@@ -48,7 +48,8 @@ std::string layout_question(const LoadedFile& f)
 {
     if (!f.data_type.empty())
         return " has a SAUCE record for " + f.data_type + "; it will be saved as ANSI art. Replace it (Y/N)?";
-    return " is " + std::to_string(f.columns) + " columns wide; it will be saved 80 wide. Replace it (Y/N)?";
+    return " is " + std::to_string(f.columns) + " columns wide; it will be saved " + std::to_string(f.saved_columns) +
+           " wide. Replace it (Y/N)?";
 }
 
 std::vector<std::string> replace_questions(const LoadedFile& f, int rows_saved)

@@ -20,7 +20,8 @@ struct LoadedFile {
     long mapped_colours = 0;     // 256-colour and RGB colours its load took to VGA ones
     // Canvas mode: what its SAUCE record says that a save changes.
     std::string data_type = {};  // the record's data type when it is not character art
-    int columns = 0;             // its width when not the canvas's 80, else 0
+    int columns = 0;             // its width when the canvas cannot take it, else 0
+    int saved_columns = 80;      // the canvas's width, which a save writes
 
     bool dropped_something() const
     {
@@ -50,9 +51,9 @@ std::string replace_question(const LoadedFile& f, int rows_saved);
 // its name: " has text after a NUL on 3 rows; it will be lost. Replace it (Y/N)?".
 std::string nul_question(const LoadedFile& f);
 
-// The question asked when its SAUCE record says the file is not 80-column
-// character art, the words after its name: " is 160 columns wide; it will be
-// saved 80 wide. Replace it (Y/N)?" or " has a SAUCE record for BinaryText;
+// The question asked when its SAUCE record says the file is not character
+// art of the canvas's width, the words after its name: " is 300 columns
+// wide; it will be saved 80 wide. Replace it (Y/N)?" or " has a SAUCE record for BinaryText;
 // it will be saved as ANSI art. Replace it (Y/N)?".
 std::string layout_question(const LoadedFile& f);
 

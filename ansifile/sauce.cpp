@@ -106,7 +106,7 @@ std::string Sauce::other_data_type() const
     }
 }
 
-Sauce Sauce::blank()
+Sauce Sauce::blank(int width, int height)
 {
     Sauce s;
     std::memcpy(s.record.data() + id_at, record_id.data(), record_id.size());
@@ -121,8 +121,8 @@ Sauce Sauce::blank()
         std::memcpy(s.record.data() + date_at, date.data(), 8);
     s.record[datatype_at] = datatype_character;
     s.record[filetype_at] = filetype_ansi;
-    put_le(s.record, tinfo1_at, page_cols, 2);
-    put_le(s.record, tinfo2_at, page_rows, 2);
+    put_le(s.record, tinfo1_at, static_cast<unsigned long>(width), 2);
+    put_le(s.record, tinfo2_at, static_cast<unsigned long>(height), 2);
     return s;
 }
 
@@ -168,10 +168,11 @@ void put_sauce_tail(ByteSink& out, const Sauce& s, size_t art_bytes, int height,
     std::array<char, sauce_record_bytes> record = s.record;
     const size_t lines = std::min(s.comments.size(), static_cast<size_t>(max_comment_lines));
     put_le(record, filesize_at, art_bytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : art_bytes, 4);
-    // A size left 0 (not given) stays so; other data types' fields mean
-    // something else and are kept as they are.
+    // A size left 0 (not given) stays so, but for a width other than the 80
+    // that viewers take for none; other data types' fields mean something
+    // else and are kept as they are.
     if (s.character_size()) {
-        if (get16(record, tinfo1_at) != 0)
+        if (get16(record, tinfo1_at) != 0 || width != page_cols)
             put_le(record, tinfo1_at, static_cast<unsigned long>(width), 2);
         if (get16(record, tinfo2_at) != 0)
             put_le(record, tinfo2_at, static_cast<unsigned long>(height), 2);

@@ -40,7 +40,9 @@ struct Sauce {
     // ...), "" when it is.
     std::string other_data_type() const;
 
-    static Sauce blank();    // a new record: "SAUCE00", today's date, an ANSi character file
+    // A new record: "SAUCE00", today's date, an ANSi character file of width
+    // columns and height rows.
+    static Sauce blank(int width = page_cols, int height = page_rows);
 };
 
 // The record at the end of a whole file, or nothing when the tail is not a
@@ -56,7 +58,7 @@ size_t sauce_bytes(const Sauce& s);
 // What follows the art in a saved file: Ctrl-Z, the comment block if any, and
 // the record with its file size (the art's bytes) brought up to date, and for
 // a file whose record gives columns and rows (character_size) its width and
-// height, each where it is not 0; the comment count made that of the block
+// height, each where it is not 0 (the width also where it is not 80); the comment count made that of the block
 // written. Every other byte is as it was.
 std::string sauce_tail(const Sauce& s, size_t art_bytes, int height, int width = page_cols);
 // The same put into out, allocating nothing: async-signal-safe. It reads the

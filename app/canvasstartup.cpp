@@ -11,6 +11,7 @@
 #include "app/startup.h"
 #include "iolib/settings.h"
 #include "platform/console.h"
+#include "platform/textpage.h"
 #include "saving/emergency.h"
 
 namespace tap {
@@ -29,7 +30,9 @@ Canvas loadcanvas(std::string& name, LoadedFile& source)
         return blank_canvas();
     name = with_ans_extension(name);
     note_interrupted_save(name);
-    Loaded l = load_canvas(name);
+    // The view is 80 columns wide: a record of a wider file leaves the
+    // canvas 80 wide, and a save over it asks first.
+    Loaded l = load_canvas(name, {.fallback = page_cols, .widest = page_cols});
     source = l.source;
     if (!source.known) {
         con::stdout_write("\nNew file.\n");

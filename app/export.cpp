@@ -84,7 +84,7 @@ int export_picture(const Options& o)
     std::string name = *o.file;
     if (name.find('.') == std::string::npos)
         name += ".ans";
-    const Loaded l = load_canvas(name);
+    const Loaded l = load_canvas(name, {.fallback = o.width.value_or(page_cols)});
     const Canvas& c = l.doc;
     const LoadedFile& source = l.source;
     if (!source.known)

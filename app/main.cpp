@@ -42,6 +42,8 @@ void usage(std::FILE* to)
                "      --output=OUT\n"
                "                 where --export writes (default: FILE with .png in place of\n"
                "                 its extension for png, standard output for utf8)\n"
+               "      --width=N  with --export, the canvas's width, 1 to 255 columns, for a FILE\n"
+               "                 whose SAUCE record gives none (default: 80)\n"
                "      --utf8     send UTF-8 even when the locale is not UTF-8 (without it, such\n"
                "                 a locale gets ASCII and line-drawing stand-ins)\n"
                "      --no-mouse leave the mouse to the terminal in canvas mode (without it,\n"

@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <array>
+#include <charconv>
 #include <string_view>
 
 #include "platform/printable.h"
@@ -11,9 +12,9 @@ namespace tap {
 
 namespace {
 
-enum Long : int { colors = 256, utf8, version, export_as, output, no_mouse };
+enum Long : int { colors = 256, utf8, version, export_as, output, no_mouse, width };
 
-constexpr std::array<option, 9> long_options = {{
+constexpr std::array<option, 10> long_options = {{
     {"canvas", no_argument, nullptr, 'c'},
     {"colors", required_argument, nullptr, colors},
     {"utf8", no_argument, nullptr, utf8},
@@ -22,6 +23,7 @@ constexpr std::array<option, 9> long_options = {{
     {"export", required_argument, nullptr, export_as},
     {"output", required_argument, nullptr, output},
     {"no-mouse", no_argument, nullptr, no_mouse},
+    {"width", required_argument, nullptr, width},
     {nullptr, 0, nullptr, 0},
 }};
 
@@ -49,6 +51,16 @@ std::optional<ExportKind> export_named(std::string_view name)
     if (name == "utf8")
         return ExportKind::utf8;
     return std::nullopt;
+}
+
+// A canvas's width: a whole number of columns from 1 to 255, in decimal.
+std::optional<int> width_named(std::string_view name)
+{
+    int n = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), n);
+    if (error != std::errc{} || end != name.data() + name.size() || n < 1 || n > 255)
+        return std::nullopt;
+    return n;
 }
 
 // The long options whose names begin with what was typed (up to any "=").
@@ -112,6 +124,13 @@ Options parse_options(int argc, char** argv)
             }
             break;
         case output: o.output = optarg; break;
+        case width:
+            o.width = width_named(optarg);
+            if (!o.width) {
+                o.error = "--width takes a number of columns from 1 to 255, not '" + printable_name(optarg) + "'";
+                return o;
+            }
+            break;
         default:
             o.error = refused(at < argc ? argv[at] : "", code, optopt);
             o.try_help = true;
@@ -123,6 +142,9 @@ Options parse_options(int argc, char** argv)
         o.file = argv[optind];
     if (o.output && !o.export_as) {
         o.error = "--output goes with --export";
+        o.try_help = true;
+    } else if (o.width && !o.export_as) {
+        o.error = "--width goes with --export";
         o.try_help = true;
     }
     return o;

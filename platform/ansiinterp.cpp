@@ -20,7 +20,7 @@ Interpreter::Interpreter(Surface& surface, con::State& st) : surface(surface), s
 
 void Interpreter::clamp_cursor()
 {
-    st.x = std::clamp(st.x, 1, page_cols);
+    st.x = std::clamp(st.x, 1, surface.cols());
     st.y = std::clamp(st.y, 1, surface.rows());
 }
 
@@ -59,15 +59,16 @@ void Interpreter::text(std::string_view run)
     }
 }
 
-void Interpreter::tab() { st.x = std::min(((st.x - 1) / 8 + 1) * 8 + 1, page_cols); }
+void Interpreter::tab() { st.x = std::min(((st.x - 1) / 8 + 1) * 8 + 1, surface.cols()); }
 
 void Interpreter::draw(std::string_view run)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(run.data());
     size_t left = run.size();
     const unsigned char a = st.attr;
+    const int cols = surface.cols();
     while (left > 0) {
-        const size_t n = std::min(left, static_cast<size_t>(page_cols - st.x + 1));
+        const size_t n = std::min(left, static_cast<size_t>(cols - st.x + 1));
         unsigned char* cell = surface.row(st.y) + (st.x - 1) * 2;
         for (size_t i = 0; i < n; ++i) {
             cell[2 * i] = p[i];
@@ -76,7 +77,7 @@ void Interpreter::draw(std::string_view run)
         p += n;
         left -= n;
         st.x += static_cast<int>(n);
-        if (st.x > page_cols) {
+        if (st.x > cols) {
             st.x = 1;
             linefeed();
         }
@@ -98,7 +99,7 @@ void Interpreter::linefeed()
     }
     ++scrolled.rows;
     const unsigned char* top = surface.row(1);
-    for (int at = 0; at < page_cols * 2; at += 2)
+    for (int at = 0; at < surface.cols() * 2; at += 2)
         if ((top[at] != ' ' && top[at] != 0) || (top[at + 1] & 0x70) != 0) {
             ++scrolled.with_content;
             break;
@@ -111,16 +112,17 @@ void Interpreter::csi(const Csi& seq)
     if (seq.marker != 0 || seq.intermediate)
         return;
     const int last_row = surface.rows();
+    const int last_col = surface.cols();
     switch (seq.final) {
     case 'm': sgr(seq); break;
     case 'A': st.y = std::max(st.y - seq.get(0, 1), 1); break;
     case 'B': st.y = std::min(st.y + seq.get(0, 1), last_row); break;
-    case 'C': st.x = std::min(st.x + seq.get(0, 1), page_cols); break;
+    case 'C': st.x = std::min(st.x + seq.get(0, 1), last_col); break;
     case 'D': st.x = std::max(st.x - seq.get(0, 1), 1); break;
     case 'H':
     case 'f':
         st.y = std::min(seq.get(0, 1), last_row);
-        st.x = std::min(seq.get(1, 1), page_cols);
+        st.x = std::min(seq.get(1, 1), last_col);
         break;
     case 's':
         saved_x = st.x;
@@ -264,7 +266,7 @@ void Interpreter::update_attr()
 
 void Interpreter::erase_to_eol()
 {
-    blank_cells(surface.row(st.y) + (st.x - 1) * 2, page_cols - st.x + 1, st.attr);
+    blank_cells(surface.row(st.y) + (st.x - 1) * 2, surface.cols() - st.x + 1, st.attr);
 }
 
 }  // namespace tap::ansi

@@ -6,7 +6,8 @@
 //
 // Glyphs: every byte of a text run, the controls other than CR and LF
 // included, is drawn as its CP437 glyph; the cursor wraps to the next row at
-// once after column 80, and a new row below the last one scrolls the surface
+// once after the surface's last column (80 on the page), and a new row below
+// the last one scrolls the surface
 // up, the new row blank in the current attribute. CR goes to column 1, LF to
 // column 1 of the next row.
 //
@@ -22,7 +23,7 @@
 // included, is ignored.
 //
 // As ANSI art viewers draw (Rules::viewer): TAB moves the cursor to the next
-// multiple of 8 columns (column 80 at most) without drawing, and SGR 8
+// multiple of 8 columns (the last column at most) without drawing, and SGR 8
 // (conceal) is ignored.
 #include <cstdint>
 #include <string_view>
@@ -34,11 +35,12 @@
 
 namespace tap::ansi {
 
-// What the interpreter draws on: rows of page_cols cells, each a character
+// What the interpreter draws on: rows of cols() cells, each a character
 // byte then its attribute byte, as in the text page.
 class Surface {
 public:
     virtual int rows() const = 0;                     // rows the cursor can reach
+    virtual int cols() const = 0;                     // cells a row: where a line wraps
     virtual unsigned char* row(int y) = 0;            // the cells of row y (1..rows()), to be drawn on
     virtual void scroll_up(unsigned char attr) = 0;   // a new row below the last one
     virtual void clear(unsigned char attr) = 0;       // every cell a blank in attr
@@ -52,6 +54,7 @@ class PageSurface final : public Surface {
 public:
     explicit PageSurface(vscreen& page) : page(page) {}
     int rows() const override { return page_rows; }
+    int cols() const override { return page_cols; }
     unsigned char* row(int y) override { return page.data() + cell_offset(1, y); }
     void scroll_up(unsigned char attr) override { scroll_page_up(page, attr); }
     void clear(unsigned char attr) override;

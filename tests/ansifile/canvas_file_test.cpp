@@ -408,6 +408,111 @@ TEST(CanvasWrite, BytesOfSmallCanvases)
     }
 }
 
+// The width: a character file's record gives it (1 to 255 columns), else the
+// one asked for; lines wrap there, moves stop there, and every row holds
+// that many cells.
+TEST(CanvasLoad, TheRecordOrTheAskedWidthIsWhereLinesWrap)
+{
+    const auto record = [](int width, int rows, char datatype = 1) {
+        Sauce s = Sauce::blank(width, rows);
+        s.record[94] = datatype;
+        return s;
+    };
+    // 170 glyphs; a move right past the edge, a glyph there; a move to column
+    // 200 of row 2, a glyph there; a TAB.
+    const std::string wide = std::string(170, 'w') + "\r\n" + E + "[300CZ" + E + "[2;200HY\r\n\tT\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        int fallback;
+        int width;  // the canvas's
+        int rows;
+        struct Cell {
+            int row, col;  // from 1
+            char glyph;
+        };
+        std::vector<Cell> cells;
+    } cases[] = {
+        {"a record of 160", wide + sauce_tail(record(160, 4), wide.size(), 4, 160), 80, 160, 4,
+         {{1, 160, 'w'}, {2, 10, 'w'}, {2, 11, ' '}, {2, 160, 'Y'}, {3, 159, ' '}, {3, 160, 'Z'}, {4, 1, ' '},
+          {4, 9, 'T'}}},
+        {"a record of 160 wins over the width asked for", wide + sauce_tail(record(160, 4), wide.size(), 4, 160), 40,
+         160, 4, {{1, 160, 'w'}, {2, 10, 'w'}, {2, 160, 'Y'}}},
+        {"no record: the width asked for", wide, 132, 132, 4,
+         {{1, 132, 'w'}, {2, 38, 'w'}, {2, 39, ' '}, {2, 132, 'Y'}, {3, 132, 'Z'}, {4, 9, 'T'}}},
+        {"no record, none asked for: 80", wide, 80, 80, 4,
+         {{1, 80, 'w'}, {2, 80, 'Y'}, {3, 10, 'w'}, {4, 80, 'Z'}, {4, 9, 'T'}}},
+        {"a record of 1", std::string("abc\r\n") + sauce_tail(record(1, 3), 5, 3, 1), 80, 1, 3,
+         {{1, 1, 'a'}, {2, 1, 'b'}, {3, 1, 'c'}}},
+        {"a record of 255", std::string(300, 'q') + sauce_tail(record(255, 2), 300, 2, 255), 80, 255, 2,
+         {{1, 255, 'q'}, {2, 45, 'q'}, {2, 46, ' '}}},
+        {"a record of 300 is too wide: the width asked for", std::string(300, 'q') + sauce_tail(record(300, 2), 300, 2, 300), 100,
+         100, 3, {{3, 100, 'q'}}},
+        {"a record of width 0: the width asked for", std::string(50, 'q') + sauce_tail(record(0, 2), 50, 2, 0), 40, 40, 2,
+         {{2, 10, 'q'}, {2, 11, ' '}}},
+        {"a BinaryText record: the width asked for", std::string(50, 'q') + sauce_tail(record(160, 2, 5), 50, 2, 160), 40,
+         40, 2, {{2, 10, 'q'}}},
+    };
+    test::ScratchDir dir;
+    for (const auto& c : cases) {
+        test::write_file("wide.ans", c.bytes);
+        Canvas canvas = load_canvas("wide.ans", {.fallback = c.fallback}).doc;
+        ASSERT_EQ(canvas.width, c.width) << c.name;
+        EXPECT_EQ(canvas.rows, c.rows) << c.name;
+        EXPECT_TRUE(c.width == 80 || canvas.sauce.has_value()) << c.name << ": a record keeps the width";
+        ASSERT_EQ(canvas.text.size(), static_cast<size_t>(canvas.rows) * static_cast<size_t>(c.width + 1)) << c.name;
+        for (int r = 0; r < canvas.rows; ++r)
+            EXPECT_EQ(std::string(canvas.textrow(r), static_cast<size_t>(c.width) + 1).find('\0'),
+                      static_cast<size_t>(c.width))
+                << c.name << ", row " << r;
+        for (const auto& cell : c.cells)
+            EXPECT_EQ(canvas.textrow(cell.row - 1)[cell.col - 1], cell.glyph)
+                << c.name << ", row " << cell.row << " col " << cell.col;
+    }
+}
+
+// Rows of another width are written that wide: a row that fills it has no
+// line end (a viewer wraps there too), and the record gives the width. A
+// canvas of another width than 80 always has one, made for it when the file
+// had none.
+TEST(CanvasWrite, RowsOfOtherWidthsAndTheirRecord)
+{
+    const std::string open7 = E + "[0;37;40m";
+    const struct {
+        const char* name;
+        int width;
+        std::vector<std::string> rows;
+        std::string art;
+    } cases[] = {
+        {"40 columns", 40, {"abc", std::string(40, 'x'), ""}, open7 + "abc\r\n" + std::string(40, 'x') + " \r\n"},
+        {"1 column", 1, {"a", "", "b"}, open7 + "a\r\nb"},
+        {"160 columns", 160, {std::string(100, 'y'), std::string(160, 'z')}, open7 + std::string(100, 'y') + "\r\n" +
+                                                                                  std::string(160, 'z')},
+        {"255 columns", 255, {std::string(254, 'm') + "n"}, open7 + std::string(254, 'm') + "n"},
+    };
+    for (const auto& c : cases) {
+        Canvas canvas = blank_canvas(static_cast<int>(c.rows.size()), c.width);
+        ASSERT_TRUE(canvas.sauce.has_value()) << c.name;
+        for (size_t r = 0; r < c.rows.size(); ++r)
+            std::copy(c.rows[r].begin(), c.rows[r].end(), canvas.textrow(static_cast<int>(r)));
+        const std::string bytes = canvas_image(canvas);
+        ASSERT_EQ(bytes.substr(0, c.art.size()), c.art) << c.name;
+        EXPECT_EQ(bytes.substr(c.art.size()), sauce_tail(*canvas.sauce, c.art.size(), canvas.rows, c.width)) << c.name;
+        const auto back = read_sauce(bytes);
+        ASSERT_TRUE(back.has_value()) << c.name;
+        EXPECT_EQ(back->width(), c.width) << c.name;
+        EXPECT_EQ(back->height(), canvas.rows) << c.name;
+    }
+    // A record that gives no width: a canvas of another width writes it.
+    test::ScratchDir dir;
+    test::write_file("zero.ans", std::string(50, 'q') + sauce_tail(Sauce::blank(0, 2), 50, 2, 0));
+    Canvas c = load_canvas("zero.ans", {.fallback = 40}).doc;
+    ASSERT_EQ(c.width, 40);
+    test::write_file("zero.ans", canvas_image(c));
+    EXPECT_EQ(load_canvas("zero.ans").doc.width, 40) << "the saved record gives the width";
+    EXPECT_FALSE(blank_canvas(25, 80).sauce.has_value()) << "80 columns need no record";
+}
+
 TEST(CanvasWrite, TheSauceTailFollowsWithTheCanvasHeight)
 {
     Canvas c = blank_canvas(59);
@@ -469,7 +574,7 @@ void random_canvas(Canvas& c, std::mt19937& rng)
     unsigned char attr = static_cast<unsigned char>(rng());
     for (int r = 0; r < c.rows; ++r) {
         const int kind = static_cast<int>(rng() % 8);
-        const int len = kind == 0 ? 0 : kind <= 2 ? 80 : static_cast<int>(rng() % 80) + 1;
+        const int len = kind == 0 ? 0 : kind <= 2 ? c.width : static_cast<int>(rng() % static_cast<unsigned>(c.width)) + 1;
         const int tail = rng() % 3 == 0 ? static_cast<int>(rng() % 12) : 0;
         for (int j = 0; j < len; ++j) {
             if (rng() % 4 == 0)
@@ -484,7 +589,7 @@ void random_canvas(Canvas& c, std::mt19937& rng)
 // Each row's length once the blanks on black are dropped from its end.
 int trimmed(Canvas& c, int r)
 {
-    int len = 80;
+    int len = c.width;
     while (len > 0 && c.textrow(r)[len - 1] == ' ' && (c.attrrow(r)[len - 1] & 0x70) == 0)
         --len;
     return len;
@@ -498,16 +603,21 @@ std::string random_text(std::mt19937& rng, size_t n)
     return s;
 }
 
+// At every width a canvas can have, the narrowest and widest too; a canvas
+// of another width than 80 has a record that gives it.
 TEST(CanvasRoundTrip, SeededRandomCanvasesComeBackCellForCell)
 {
     test::ScratchDir dir;
     std::mt19937 rng(20261220);
-    for (int round = 0; round < 40; ++round) {
+    constexpr int widths[] = {80, 1, 40, 132, 160, 255};
+    for (int round = 0; round < 48; ++round) {
         const int rows = round < 4 ? 25 + round : 25 + static_cast<int>(rng() % 576);
-        Canvas c = blank_canvas(rows);
+        const int width = widths[round % std::size(widths)];
+        Canvas c = blank_canvas(rows, width);
+        ASSERT_EQ(c.sauce.has_value(), width != 80);
         random_canvas(c, rng);
         if (round % 2 == 0) {
-            c.sauce = Sauce::blank();
+            c.sauce = Sauce::blank(width);
             c.sauce->set_title(random_text(rng, rng() % 36));
             c.sauce->set_author(random_text(rng, rng() % 21));
             c.sauce->set_group(random_text(rng, rng() % 21));
@@ -521,12 +631,14 @@ TEST(CanvasRoundTrip, SeededRandomCanvasesComeBackCellForCell)
         test::write_file("rt.ans", bytes);
         Canvas back = load_canvas("rt.ans").doc;
 
-        const std::string what = "round " + std::to_string(round) + ", " + std::to_string(rows) + " rows";
+        const std::string what =
+            "round " + std::to_string(round) + ", " + std::to_string(rows) + " rows of " + std::to_string(width);
         ASSERT_EQ(back.rows, rows) << what;
+        ASSERT_EQ(back.width, width) << what;
         for (int r = 0; r < back.rows; ++r) {
             // The last row is written at least to its first cell.
             const int len = r == rows - 1 ? std::max(trimmed(c, r), 1) : trimmed(c, r);
-            for (int j = 0; j < 80; ++j) {
+            for (int j = 0; j < width; ++j) {
                 const bool kept = j < len;
                 const char want_ch = kept ? c.textrow(r)[j] : ' ';
                 const char want_attr = kept ? c.attrrow(r)[j] : 0x07;
@@ -551,7 +663,7 @@ TEST(CanvasRoundTrip, SeededRandomCanvasesComeBackCellForCell)
             return v;
         };
         EXPECT_EQ(le(90, 4), art) << what;
-        EXPECT_EQ(le(96, 2), 80u) << what;
+        EXPECT_EQ(le(96, 2), static_cast<unsigned long>(width)) << what;
         EXPECT_EQ(le(98, 2), static_cast<unsigned long>(rows)) << what;
         EXPECT_EQ(le(104, 1), c.sauce->comments.size()) << what;
         EXPECT_EQ(back.sauce->comments, c.sauce->comments) << what;

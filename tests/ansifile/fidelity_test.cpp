@@ -39,6 +39,7 @@ struct Case {
     Kind kind = Kind::identical;
     std::string reference;  // quirk and rule: what the saved file must be drawn as
     int rows = 0;           // the canvas height the load must give (0: not checked)
+    int width = 80;         // and its width
 };
 
 // A SAUCE record written out here field by field, apart from the editor's
@@ -148,11 +149,12 @@ std::string repeat(const std::string& s, int n)
 std::vector<Case> corpus()
 {
     std::vector<Case> cs;
-    const auto add = [&](std::string name, std::string bytes, int rows = 0) {
-        cs.push_back({std::move(name), std::move(bytes), Kind::identical, "", rows});
+    const auto add = [&](std::string name, std::string bytes, int rows = 0, int width = 80) {
+        cs.push_back({std::move(name), std::move(bytes), Kind::identical, "", rows, width});
     };
-    const auto differs = [&](Kind kind, std::string name, std::string bytes, std::string reference, int rows = 0) {
-        cs.push_back({std::move(name), std::move(bytes), kind, std::move(reference), rows});
+    const auto differs = [&](Kind kind, std::string name, std::string bytes, std::string reference, int rows = 0,
+                             int width = 80) {
+        cs.push_back({std::move(name), std::move(bytes), kind, std::move(reference), rows, width});
     };
     const std::string colour_art = cell_art(25, every_attribute);
 
@@ -241,12 +243,25 @@ std::vector<Case> corpus()
             with_sauce(lines(20), ansi_record(23)),
             with_sauce(lines(20) + "\r\n\r\n \r\n", ansi_record(23)), 23);
 
-    // Widths: the canvas is 80 columns wide, whatever the record says (a save
-    // over such a file asks first).
+    // Widths: a character file's record gives the canvas its width, 1 to 255
+    // columns; the lines wrap there and the rows are saved that wide.
     {
         const std::string wide = std::string(150, 'w') + "\r\n" + E + "[44m" + std::string(100, 'b') + E + "[0m\r\n";
-        differs(Kind::rule, "a 160-column record: drawn and saved 80 wide", with_sauce(wide, {1, 1, {160, 2, 0, 0}}),
-                with_sauce(wide, {1, 1, {80, 4, 0, 0}}), 4);
+        add("a 160-column record: lines wrap at 160", with_sauce(wide, {1, 1, {160, 2, 0, 0}}), 2, 160);
+        for (const int w : {1, 40, 132, 160, 255})
+            add(std::to_string(w) + " columns of every attribute, rows that wrap",
+                with_sauce(cell_art(12, every_attribute, w), {1, 1, {w, 12, 0, 0}}), 12, w);
+        add("132 columns in iCE colours", with_sauce(cell_art(8, every_attribute, 132), {1, 1, {132, 8, 0, 0}, 1}), 8,
+            132);
+        const std::string lines_of_40 = "short\r\n" + E + "[1;37;41m" + std::string(45, 'x') + E + "[0m\r\n" +
+                                        "\t\t\tA\r\n" + E + "[2;39HZ" + E + "[5;1Hfifth\r\n";
+        add("40 columns: short lines, a wrap, tab stops, a move", with_sauce(lines_of_40, {1, 1, {40, 5, 0, 0}}), 5, 40);
+        differs(Kind::quirk, "ESC[C past the edge of 40 columns stops there (ansilove: to the next line)",
+                with_sauce("ab" + E + "[300Cend\r\n", {1, 1, {40, 2, 0, 0}}),
+                with_sauce("ab" + E + "[37Cend\r\n", {1, 1, {40, 2, 0, 0}}), 2, 40);
+        add("ASCII of 132 columns", with_sauce(lines(5) + std::string(140, '#') + "\r\n", {1, 0, {132, 7, 0, 0}}), 7, 132);
+        differs(Kind::rule, "a record of 300 columns: drawn and saved 80 wide (a canvas is at most 255)",
+                with_sauce(wide, {1, 1, {300, 2, 0, 0}}), with_sauce(wide, {1, 1, {80, 4, 0, 0}}), 4);
     }
 
     // Short files.
@@ -286,8 +301,8 @@ const char* kind_name(Kind k)
 }
 
 // The SAUCE record of the saved file is the loaded one but for its file size
-// (the saved art's bytes), and a height or width the canvas changed by its
-// rule.
+// (the saved art's bytes), and a height or a width the canvas changed by
+// its rule (a width past 255).
 void expect_record_kept(const std::string& original, const std::string& saved, int rows)
 {
     const auto before = read_sauce(original);
@@ -301,7 +316,7 @@ void expect_record_kept(const std::string& original, const std::string& saved, i
             continue;
         if (i >= 98 && i < 100 && before->height() != 0 && before->height() != rows)
             continue;
-        if (i >= 96 && i < 98 && before->width() != 0 && before->width() != 80)
+        if (i >= 96 && i < 98 && before->width() > canvas_max_cols)
             continue;
         EXPECT_EQ(static_cast<int>(static_cast<unsigned char>(after->record[i])),
                   static_cast<int>(static_cast<unsigned char>(before->record[i])))
@@ -328,6 +343,7 @@ TEST(Fidelity, AnsiloveDrawsTheSavedFileAsTheOriginalOrAsTheRuleSays)
         if (c.rows != 0) {
             EXPECT_EQ(canvas.rows, c.rows);
         }
+        EXPECT_EQ(canvas.width, c.width);
         const std::string saved = canvas_image(canvas);
         write_file("saved.ans", saved);
 

@@ -242,9 +242,10 @@ TEST(ReplaceQuestions, AskAboutEachLossInTurn)
         EXPECT_EQ(replace_questions(c.f, 22), c.questions) << c.name;
 }
 
-// In canvas mode a SAUCE record that is not of 80-column character art is
-// kept, and a save over its file says first what changes: the layout of a
-// wider or narrower file, or art of another data type saved as ANSI.
+// In canvas mode a SAUCE record is kept, and a save over its file says first
+// what changes: the layout of a file wider than a canvas can be (saved as
+// wide as the canvas was made), or art of another data type saved as ANSI.
+// A character file of 1 to 255 columns keeps its width: nothing to ask.
 TEST_F(LoadedFacts, ASauceRecordOfAnotherLayoutIsAskedAbout)
 {
     const auto record = [](char datatype, char filetype, int width) {
@@ -262,22 +263,32 @@ TEST_F(LoadedFacts, ASauceRecordOfAnotherLayoutIsAskedAbout)
         const char* name;
         std::string tail;
         std::vector<std::string> questions;
+        int width = 80;     // the canvas's
+        int fallback = 80;  // the width asked for where the record gives none the canvas takes
     } cases[] = {
         {"ANSi of 80 columns", record(1, 1, 80), {}},
         {"ANSi, width not given", record(1, 1, 0), {}},
-        {"ANSi of 160 columns", record(1, 1, 160), {" is 160 columns wide; it will be saved 80 wide. Replace it (Y/N)?"}},
-        {"ASCII of 132 columns", record(1, 0, 132), {" is 132 columns wide; it will be saved 80 wide. Replace it (Y/N)?"}},
+        {"ANSi of 160 columns", record(1, 1, 160), {}, 160},
+        {"ASCII of 132 columns", record(1, 0, 132), {}, 132},
+        {"ANSi of 1 column", record(1, 1, 1), {}, 1},
+        {"ANSi of 255 columns", record(1, 1, 255), {}, 255},
+        {"ANSi of 256 columns", record(1, 1, 256), {" is 256 columns wide; it will be saved 80 wide. Replace it (Y/N)?"}},
+        {"ANSi of 1000 columns, 132 asked for", record(1, 1, 1000),
+         {" is 1000 columns wide; it will be saved 132 wide. Replace it (Y/N)?"}, 132, 132},
         {"RIP, its TInfo1 in pixels", record(1, 3, 640), {}},
         {"BinaryText", record(5, 80, 0),
          {" has a SAUCE record for BinaryText; it will be saved as ANSI art. Replace it (Y/N)?"}},
         {"a bitmap", record(2, 0, 640), {" has a SAUCE record for a bitmap; it will be saved as ANSI art. Replace it (Y/N)?"}},
+        {"BinaryText, 160 asked for", record(5, 80, 0),
+         {" has a SAUCE record for BinaryText; it will be saved as ANSI art. Replace it (Y/N)?"}, 160, 160},
         {"data type 0", record(0, 0, 0),
          {" has a SAUCE record for no data type; it will be saved as ANSI art. Replace it (Y/N)?"}},
     };
     for (const auto& c : cases) {
         test::write_file("pic.ans", "art\r\n" + c.tail);
-        const auto [canvas, f] = load_canvas("pic.ans");
+        const auto [canvas, f] = load_canvas("pic.ans", {.fallback = c.fallback});
         ASSERT_TRUE(canvas.sauce.has_value()) << c.name;
+        EXPECT_EQ(canvas.width, c.width) << c.name;
         EXPECT_EQ(replace_questions(f, canvas.rows), c.questions) << c.name;
         EXPECT_EQ(f.dropped_something(), !c.questions.empty()) << c.name;
     }

@@ -17,6 +17,8 @@ struct ArtCase {
     const char* name;
     int rows;
     enum { none, plain, ice } sauce;
+    int cols = 80;      // of the art and its record
+    int fallback = 80;  // the width the load is asked for where the record gives none
 };
 
 TEST(PngImage, IsWhatAnsiloveDrawsOfTheSavedFile)
@@ -26,16 +28,23 @@ TEST(PngImage, IsWhatAnsiloveDrawsOfTheSavedFile)
         {"every attribute, blink (no iCE)", 32, ArtCase::plain},
         {"no SAUCE record", 25, ArtCase::none},
         {"a tall canvas", 600, ArtCase::ice},
+        {"1 column", 30, ArtCase::plain, 1},
+        {"40 columns", 12, ArtCase::ice, 40},
+        {"132 columns", 12, ArtCase::plain, 132},
+        {"160 columns", 30, ArtCase::ice, 160},
+        {"255 columns", 12, ArtCase::plain, 255},
+        {"132 columns without a record, 132 asked for", 12, ArtCase::none, 132, 132},
     };
     ScratchDir dir;
     for (const ArtCase& a : cases) {
         SCOPED_TRACE(a.name);
-        std::string art = cell_art(a.rows, every_attribute);
+        std::string art = cell_art(a.rows, every_attribute, a.cols);
         if (a.sauce != ArtCase::none)
-            art += sauce_tail_for(art.size(), a.rows, a.sauce == ArtCase::ice);
+            art += sauce_tail_for(art.size(), a.rows, a.sauce == ArtCase::ice, a.cols);
         write_file("art.ans", art);
-        const Canvas c = load_canvas("art.ans").doc;
+        const Canvas c = load_canvas("art.ans", {.fallback = a.fallback}).doc;
         ASSERT_EQ(c.rows, a.rows);
+        ASSERT_EQ(c.width, a.cols);
 
         write_file("saved.ans", canvas_image(c));
         const Pixels want = ansilove_drawing(dir.path() / "saved.ans");
@@ -45,7 +54,7 @@ TEST(PngImage, IsWhatAnsiloveDrawsOfTheSavedFile)
         const Pixels got = decode_png(image.png);
         EXPECT_EQ(pixel_difference(got, want), "");
         // The canvas's size in the 8x16 font.
-        EXPECT_EQ(got.width, 80 * 8);
+        EXPECT_EQ(got.width, a.cols * 8);
         EXPECT_EQ(got.height, a.rows * 16);
     }
 }

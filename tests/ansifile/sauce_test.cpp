@@ -175,6 +175,16 @@ TEST(Sauce, TheTailKeepsTheFieldsItHasNoSizeFor)
     ASSERT_TRUE(s.has_value());
     EXPECT_EQ(s->height(), 0);
     EXPECT_EQ(sauce_tail(*s, 3, 300).substr(1 + 96, 4), std::string("\x50\x00\x00\x00", 4));
+
+    // A canvas of another width than 80 writes it over a width left 0 too:
+    // viewers and a later load would take 0 for 80.
+    record = foreign_record(0);
+    record.replace(96, 2, std::string(2, '\0'));
+    s = read_sauce("art" + ctrl_z + record);
+    ASSERT_TRUE(s.has_value());
+    EXPECT_EQ(sauce_tail(*s, 3, 300, 80).substr(1 + 96, 2), std::string(2, '\0'));
+    EXPECT_EQ(sauce_tail(*s, 3, 300, 160).substr(1 + 96, 2), std::string("\xa0\x00", 2));
+    EXPECT_EQ(sauce_tail(*s, 3, 300, 1).substr(1 + 96, 2), std::string("\x01\x00", 2));
 }
 
 TEST(Sauce, WrittenThenReadGivesTheRecordBack)

@@ -1,7 +1,8 @@
 #pragma once
 // Runs the editing loop over a canvas with a key script; End is appended.
-// Every canvas row starts as a labelled row ("R0042" and letters) in an
-// attribute of its own, so moved rows and colours are easy to tell apart.
+// Every canvas row starts as a labelled row ("R0042" and letters, as wide as
+// the canvas) in an attribute of its own, so moved rows and colours are easy
+// to tell apart.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -48,22 +49,23 @@ public:
     }
     void TearDown() override { set_bright_backgrounds(false); }
 
-    void labelled(int rows)
+    void labelled(int rows, int width = 80)
     {
-        c = blank_canvas(rows);
+        c = blank_canvas(rows, width);
         for (int r = 0; r < rows; ++r) {
-            const std::string t = label(r);
+            const std::string t = label(r, width);
             t.copy(c.textrow(r), t.size());
-            for (int col = 0; col < 80; ++col)
+            for (int col = 0; col < width; ++col)
                 c.attrrow(r)[col] = static_cast<char>(r % 200 + 1);
         }
     }
-    static std::string label(int r)
+    static std::string label(int r, int width = 80)
     {
         std::array<char, 8> head{};
         std::snprintf(head.data(), head.size(), "R%04d", r);
         std::string t = head.data();
-        while (t.size() < 80)
+        t.resize(std::min<size_t>(t.size(), static_cast<size_t>(width)));
+        while (t.size() < static_cast<size_t>(width))
             t.push_back(static_cast<char>('a' + (r + t.size()) % 26));
         return t;
     }
@@ -92,7 +94,7 @@ public:
     std::string text(int r) { return std::string(c.textrow(r)); }
     unsigned char attr(int r, int col) { return static_cast<unsigned char>(c.attrrow(r)[col]); }
     char ch(int r, int col) { return c.textrow(r)[col]; }
-    static std::string padded(const std::string& t) { return t + std::string(80 - t.size(), ' '); }
+    std::string padded(const std::string& t) const { return t + std::string(static_cast<size_t>(c.width) - t.size(), ' '); }
 };
 
 }  // namespace tap::test

@@ -32,6 +32,7 @@ std::string summary(const Options& o)
         add(std::string("colors=") + (*o.colors == ColorDepth::colors16 ? "16" : *o.colors == ColorDepth::colors256 ? "256" : "rgb"));
     if (o.export_as) add(std::string("export=") + (*o.export_as == ExportKind::png ? "png" : "utf8"));
     if (o.output) add("output=" + *o.output);
+    if (o.width) add("width=" + std::to_string(*o.width));
     if (o.file) add("file=" + *o.file);
     if (!o.error.empty()) add("error: " + o.error + (o.try_help ? " (try --help)" : ""));
     return s;
@@ -65,6 +66,10 @@ TEST(Options, AsGetoptLongReadsThem)
         {{"-"}, "file=-"},  // a lone dash is a name
         {{"--can", "--ver"}, "version canvas"},  // unambiguous prefixes
         {{"--exp=png", "--out=x.png", "f"}, "export=png output=x.png file=f"},
+        {{"--export=png", "--width=160", "pic"}, "export=png width=160 file=pic"},
+        {{"--width", "1", "--export=utf8"}, "export=utf8 width=1"},
+        {{"--export=png", "--width=255", "--width=40"}, "export=png width=40"},
+        {{"--wid=132", "--export=png"}, "export=png width=132"},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -98,6 +103,14 @@ TEST(Options, HelpVersionAndMistakesStopTheReading)
         {{"--colors="}, "error: --colors takes 16, 256 or rgb, not ''"},
         {{"--export=gif", "f"}, "error: --export takes png or utf8, not 'gif'"},
         {{"--output=o", "f"}, "output=o file=f error: --output goes with --export (try --help)"},
+        {{"--width=0", "-c"}, "error: --width takes a number of columns from 1 to 255, not '0'"},
+        {{"-c", "--width=256"}, "canvas error: --width takes a number of columns from 1 to 255, not '256'"},
+        {{"-c", "--width=8O"}, "canvas error: --width takes a number of columns from 1 to 255, not '8O'"},
+        {{"-c", "--width=+80"}, "canvas error: --width takes a number of columns from 1 to 255, not '+80'"},
+        {{"-c", "--width="}, "canvas error: --width takes a number of columns from 1 to 255, not ''"},
+        {{"-c", "--width"}, "canvas error: option '--width' needs a value (try --help)"},
+        {{"--width=160", "f"}, "width=160 file=f error: --width goes with --export (try --help)"},
+        {{"-c", "--width=160", "f"}, "canvas width=160 file=f error: --width goes with --export (try --help)"},
         {{"--\x1b[2J"}, "error: unknown option '--\\x1b[2J' (try --help)"},  // shown harmless
     };
     for (const Case& c : cases) {

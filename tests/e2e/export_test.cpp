@@ -204,6 +204,65 @@ TEST(Export, AltWSaysWhyNot)
     }
 }
 
+// The glyphs of a row of the UTF-8 export: its text without the SGR
+// sequences, counted in code points.
+int glyphs_in(const std::string& row)
+{
+    int n = 0;
+    for (size_t i = 0; i < row.size(); ++i) {
+        if (row[i] == '\x1b') {
+            i = row.find('m', i);
+            continue;
+        }
+        n += (static_cast<unsigned char>(row[i]) & 0xC0) != 0x80;
+    }
+    return n;
+}
+
+// Both exports are as wide as the canvas: a record's width, or --width for
+// a file without one.
+TEST(Export, BothExportsAreAsWideAsTheCanvas)
+{
+    const struct {
+        const char* name;
+        int cols;        // of the art
+        bool record;     // a record gives the width
+        std::vector<std::string> width;  // the option, if any
+    } cases[] = {
+        {"a record of 132 columns", 132, true, {}},
+        {"a record of 160 columns wins over --width", 160, true, {"--width=40"}},
+        {"no record, --width=40", 40, false, {"--width=40"}},
+        {"no record, --width 1", 1, false, {"--width", "1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::string art = test::cell_art(6, test::every_attribute, c.cols);
+        if (c.record)
+            art += test::sauce_tail_for(art.size(), 6, false, c.cols);
+        write_file(dir.path() / "art.ans", art);
+        std::vector<std::string> args = {"--export=utf8", "art.ans"};
+        args.insert(args.end(), c.width.begin(), c.width.end());
+        const CommandResult out = tapestrium(dir.path(), args);
+        ASSERT_EQ(out.status, 0) << out.err;
+        int rows = 0;
+        for (size_t at = 0; at < out.out.size(); ++rows) {
+            const size_t end = out.out.find('\n', at);
+            ASSERT_NE(end, std::string::npos);
+            EXPECT_EQ(glyphs_in(out.out.substr(at, end - at)), c.cols) << "row " << rows;
+            at = end + 1;
+        }
+        EXPECT_EQ(rows, 6);
+
+        args[0] = "--export=png";
+        ASSERT_EQ(tapestrium(dir.path(), args).status, 0);
+        const test::Pixels png = test::decode_png(read_file(dir.path() / "art.png"));
+        ASSERT_EQ(png.error, "");
+        EXPECT_EQ(png.width, c.cols * 8);
+        EXPECT_EQ(png.height, 6 * 16);
+    }
+}
+
 struct Failure {
     std::vector<std::string> args;
     int status;
@@ -224,6 +283,8 @@ TEST(Export, FailuresSayWhatAndExitNonZero)
         {{"--export=png"}, 2, "tapestrium: --export needs a FILE to export\n"},
         {{"--export=jpeg", "art.ans"}, 2, "tapestrium: --export takes png or utf8, not 'jpeg'\n"},
         {{"--output=x.png", "art.ans"}, 2, "tapestrium: --output goes with --export\n"},
+        {{"--export=png", "--width=256", "art.ans"}, 2,
+         "tapestrium: --width takes a number of columns from 1 to 255, not '256'\n"},
     };
     for (const Failure& f : cases) {
         std::string line;

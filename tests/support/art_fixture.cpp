@@ -37,12 +37,12 @@ std::string drawn_glyphs()
 
 }  // namespace
 
-std::string cell_art(int rows, const std::function<ArtCell(int row, int col)>& cell)
+std::string cell_art(int rows, const std::function<ArtCell(int row, int col)>& cell, int cols)
 {
     std::string art;
     int last = -1;
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < 80; ++c) {
+        for (int c = 0; c < cols; ++c) {
             const ArtCell a = cell(r, c);
             if (a.attr != last)
                 art += sgr(a.attr);
@@ -53,7 +53,7 @@ std::string cell_art(int rows, const std::function<ArtCell(int row, int col)>& c
     return art;
 }
 
-std::string sauce_tail_for(size_t art_bytes, int rows, bool ice)
+std::string sauce_tail_for(size_t art_bytes, int rows, bool ice, int cols)
 {
     std::string rec(128, '\0');
     rec.replace(0, 7, "SAUCE00");
@@ -64,7 +64,7 @@ std::string sauce_tail_for(size_t art_bytes, int rows, bool ice)
         rec[90 + static_cast<size_t>(i)] = static_cast<char>((art_bytes >> (8 * i)) & 0xFF);
     rec[94] = 1;  // character data
     rec[95] = 1;  // ANSi
-    put16(rec, 96, 80);
+    put16(rec, 96, cols);
     put16(rec, 98, rows);
     rec[105] = ice ? 1 : 0;
     return '\x1a' + rec;

@@ -1,6 +1,7 @@
 #pragma once
-// ANSI art made for the export tests: rows of 80 cells, each in its own
-// colours, and a SAUCE record with or without the iCE flag.
+// ANSI art made for the export and fidelity tests: rows of cells (80 or
+// another width), each in its own colours, and a SAUCE record with or
+// without the iCE flag.
 #include <functional>
 #include <string>
 
@@ -11,13 +12,13 @@ struct ArtCell {
     unsigned char attr;  // PC attribute: foreground, background, bit 7 blink (or bright background)
 };
 
-// Rows of 80 cells, every cell after the SGR of its attribute where it
+// Rows of cols cells, every cell after the SGR of its attribute where it
 // changes (blink as 5); a full row wraps to the next, as in most art.
-std::string cell_art(int rows, const std::function<ArtCell(int row, int col)>& cell);
+std::string cell_art(int rows, const std::function<ArtCell(int row, int col)>& cell, int cols = 80);
 
-// Ctrl-Z and a SAUCE record for an ANSi character file of 80 columns and
+// Ctrl-Z and a SAUCE record for an ANSi character file of cols columns and
 // rows rows, whose art is art_bytes long.
-std::string sauce_tail_for(size_t art_bytes, int rows, bool ice);
+std::string sauce_tail_for(size_t art_bytes, int rows, bool ice, int cols = 80);
 
 // Every attribute in turn, on glyphs that loaders draw as glyphs (all bytes
 // but NUL, BEL, BS, TAB, LF, CR, Ctrl-Z and ESC), shifted from row to row.
