@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 
 #include "platform/console.h"
@@ -15,6 +16,16 @@ namespace {
 constexpr size_t flush_at = 4096;
 constexpr unsigned char ctrl_z = 0x1A;
 
+// The bytes the typer looks at one by one; a run of any others is typed
+// (or, after a NUL, hidden) whole.
+constexpr std::array<bool, 256> make_specials()
+{
+    std::array<bool, 256> t{};
+    t['\r'] = t['\n'] = t[ctrl_z] = t[0] = t[' '] = true;
+    return t;
+}
+constexpr auto specials = make_specials();
+
 }  // namespace
 
 LineTyper::LineTyper() : driver(con::stdout_driver()) {}
@@ -24,7 +35,25 @@ bool LineTyper::feed(std::string_view bytes)
 {
     if (ended)
         return false;
-    for (const char ch : bytes) {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        const char* const run = p;
+        while (p < end && !specials[static_cast<unsigned char>(*p)])
+            ++p;
+        if (p > run) {
+            if (!in_line)
+                start_line();
+            if (hidden) {
+                hid_text = true;
+            } else {
+                if (blanks > 0)
+                    flush_blanks();
+                type(std::string_view(run, static_cast<size_t>(p - run)));
+            }
+            continue;
+        }
+        const char ch = *p++;
         const auto c = static_cast<unsigned char>(ch);
         if (c == '\r')
             continue;
@@ -45,22 +74,28 @@ bool LineTyper::feed(std::string_view bytes)
             continue;
         }
         if (as_viewers) {
-            out.push_back(c == 0 ? ' ' : ch);
+            out.push_back(' ');  // a blank, or a NUL drawn as one
             if (out.size() >= flush_at)
                 flush();
         } else if (c == 0) {
             hidden = true;
-        } else if (c == ' ') {
-            ++blanks;
         } else {
-            if (blanks > 0)
-                flush_blanks();
-            out.push_back(ch);
-            if (out.size() >= flush_at)
-                flush();
+            ++blanks;
         }
     }
     return true;
+}
+
+// Bytes of a line as they are, in pieces that keep the buffer small.
+void LineTyper::type(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const size_t n = std::min(bytes.size(), flush_at - std::min(out.size(), flush_at - 1));
+        out.append(bytes.substr(0, n));
+        bytes.remove_prefix(n);
+        if (out.size() >= flush_at)
+            flush();
+    }
 }
 
 void LineTyper::finish()
@@ -70,11 +105,9 @@ void LineTyper::finish()
     flush();
 }
 
-void LineTyper::start_line()
-{
-    flush();
-    in_line = true;
-}
+// The line end before it may still wait in the buffer: it goes with this
+// line's first bytes.
+void LineTyper::start_line() { in_line = true; }
 
 // Blanks at the end of a line are typed when they are on a coloured
 // background, wherever they run: the writer keeps only such blanks, across as
@@ -90,7 +123,6 @@ void LineTyper::end_line()
         blanks = 0;
     flush_blanks();
     out += "\r\n";
-    flush();
     in_line = false;
     hidden = false;
     hid_text = false;

@@ -37,6 +37,7 @@ public:
 
 private:
     void start_line();
+    void type(std::string_view bytes);
     void end_line();
     void flush_blanks();
     void flush();

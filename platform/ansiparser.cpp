@@ -35,10 +35,12 @@ void Parser::feed(std::string_view bytes, Sink& sink)
             if (p == end)
                 break;
             const auto c = static_cast<unsigned char>(*p++);
-            if (c == esc_byte)
-                begin_escape();
-            else
+            if (c != esc_byte)
                 sink.control(c);
+            else if (const size_t n = plain_csi(p, end, sink); n > 0)
+                p += n;
+            else
+                begin_escape();
             continue;
         }
         if (step(static_cast<unsigned char>(*p), sink))
@@ -51,6 +53,38 @@ void Parser::begin_escape()
     state = State::escape;
     length = 1;
     dropped = false;
+}
+
+// What step() and csi_byte() make of the same bytes, in one pass: the
+// colours of ANSI art are such sequences, most of what a loader reads.
+size_t Parser::plain_csi(const char* p, const char* end, Sink& sink)
+{
+    if (p == end || *p != '[')
+        return 0;
+    // ESC and '[' are bytes 1 and 2; the final byte must come by the longest
+    // sequence reported.
+    const char* const last = p + std::min<std::ptrdiff_t>(end - p, max_sequence_bytes - 1);
+    Csi s;
+    for (const char* q = p + 1; q < last; ++q) {
+        const auto c = static_cast<unsigned char>(*q);
+        if (c >= '0' && c <= '9') {
+            if (s.count == 0)
+                s.count = 1;
+            const int i = s.count - 1;
+            if (i < max_params)
+                s.param[i] = std::min(s.param[i] * 10 + (c - '0'), max_param_value);
+        } else if (c == ';') {
+            s.count = s.count == 0 ? 2 : std::min(s.count + 1, max_params + 1);
+        } else if (c >= 0x40 && c <= 0x7E) {
+            s.count = std::min(s.count, max_params);
+            s.final = static_cast<char>(c);
+            sink.csi(s);
+            return static_cast<size_t>(q + 1 - p);
+        } else {
+            return 0;  // a marker, an intermediate, ':', or no sequence byte
+        }
+    }
+    return 0;
 }
 
 bool Parser::step(unsigned char c, Sink& sink)

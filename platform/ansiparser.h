@@ -7,6 +7,7 @@
 // ends the sequence unreported and is then handled as itself, so a broken
 // sequence never swallows the text after it.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -60,6 +61,10 @@ private:
     enum class State : std::uint8_t { ground, escape, escape_intermediate, csi };
 
     void begin_escape();
+    // A sequence of parameters and ';' alone, read whole where all of it is
+    // in the bytes at hand (from the byte after ESC up to end); the bytes it
+    // took, or 0 to leave it to step().
+    size_t plain_csi(const char* p, const char* end, Sink& sink);
     // Takes one byte of a sequence; false when the byte ends it unconsumed.
     bool step(unsigned char c, Sink& sink);
     void csi_byte(unsigned char c, Sink& sink);

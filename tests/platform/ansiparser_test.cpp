@@ -1,6 +1,7 @@
 // The ANSI tokenizer: the events it reports for bytes.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,53 @@ TEST(AnsiParser, Events)
     };
     for (const auto& c : cases)
         EXPECT_EQ(events_of(c.chunks), c.events) << c.name;
+}
+
+// Adjacent text events as one: how a stream is cut into feeds may cut a run.
+Events joined(const Events& events)
+{
+    Events out;
+    for (const auto& e : events) {
+        if (!out.empty() && e.rfind("text:", 0) == 0 && out.back().rfind("text:", 0) == 0)
+            out.back() += e.substr(5);
+        else
+            out.push_back(e);
+    }
+    return out;
+}
+
+Events events_bytewise(const std::string& bytes)
+{
+    std::vector<std::string> chunks;
+    for (const char c : bytes)
+        chunks.emplace_back(1, c);
+    return joined(events_of(chunks));
+}
+
+// A sequence read in one go where the bytes at hand hold it whole, and byte
+// by byte where a feed ends inside it, come out the same: seeded streams of
+// the bytes sequences are made of, around the cases that stop a sequence.
+TEST(AnsiParser, ASequenceReadsTheSameWholeAsByteByByte)
+{
+    const std::string E = "\x1b";
+    std::vector<std::string> streams = {
+        E + "[1;33;44mab" + E + "[m" + E + "[;5H" + E + "[5;H",
+        E + "[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18m",
+        E + "[123456789C" + E + "[0;31\rx" + E + "[31\xdbX" + E + "[31" + E + "[32m",
+        E + "[" + std::string(61, '1') + "mA" + E + "[" + std::string(62, '1') + "mB",  // 64 and 65 bytes
+        E + "[38:5:196;1m" + E + "[?7h" + E + "[0 q" + E + "7" + E + "(B",
+    };
+    std::mt19937 rng(19);
+    const std::string alphabet = std::string("0123456789;;;;:[?  mHJKAx\r\n\x1b\x1b\x1b\xdb\x07");
+    for (int n = 0; n < 300; ++n) {
+        std::string s;
+        const int len = static_cast<int>(rng() % 80);
+        for (int i = 0; i < len; ++i)
+            s.push_back(alphabet[rng() % alphabet.size()]);
+        streams.push_back(s);
+    }
+    for (const auto& s : streams)
+        EXPECT_EQ(joined(events_of({s})), events_bytewise(s)) << testing::PrintToString(s);
 }
 
 TEST(AnsiParser, ResetLeavesASequence)
