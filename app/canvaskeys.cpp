@@ -1,5 +1,7 @@
 #include "app/canvaskeys.h"
 
+#include <string>
+
 #include "app/blocks.h"
 #include "app/editor.h"
 #include "app/halfbrush.h"
@@ -26,9 +28,18 @@ void canvaskey(Editor& e, const Key& k)
 void toolstatus(const Editor& e)
 {
     brushstatus(e);
+    const FloatStatus& f = e.tools.floating;
+    if (f.on) {
+        // In the place of the load's notes, which are gone by then.
+        con::gotoxy(51, 24);
+        con::cprintf("%-16s", (std::to_string(f.width) + "x" + std::to_string(f.height) + (f.transparent ? " see-thru" : " opaque")).c_str());
+    }
     if (e.inbox || e.inclear || e.incolor)
         return;  // a tool's first corner is said there
-    const char* tag = e.tools.mark.on && !e.tools.mark.set ? "<blk>" : e.tools.brush.on ? "<hbr>" : nullptr;
+    const char* tag = f.on                                   ? "<flt>"
+                      : e.tools.mark.on && !e.tools.mark.set ? "<blk>"
+                      : e.tools.brush.on                     ? "<hbr>"
+                                                             : nullptr;
     if (tag != nullptr) {
         con::gotoxy(24, 24);
         con::cputs(tag);

@@ -11,8 +11,10 @@ struct Editor;
 bool canvasclaims(const Editor& e, const Key& k);
 void canvaskey(Editor& e, const Key& k);
 
-// Row 24's part for the tools: the brush's pixel position, and in the mode
-// tag's place a mark being taken (<blk>) or the brush (<hbr>).
+// Row 24's part for the tools: the brush's pixel position, a floating
+// block's size and whether its blanks cover ("12x5 opaque", "12x5
+// see-thru"), and in the mode tag's place a floating block (<flt>), a mark
+// being taken (<blk>) or the brush (<hbr>).
 void toolstatus(const Editor& e);
 
 }  // namespace tap

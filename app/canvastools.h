@@ -34,12 +34,20 @@ struct Drag {
     bool changed = false;  // it has drawn: its step is open
 };
 
+// A floating block, as the status line shows it.
+struct FloatStatus {
+    bool on = false;
+    int width = 0, height = 0;
+    bool transparent = false;
+};
+
 struct CanvasTools {
     Mark mark;
     // What the last repaint showed of the mark: none, or shown_rect.
     mutable bool mark_shown = false;
     mutable Rect shown_rect{};
     Block copy;  // Alt-C and Alt-X's, for Alt-V: kept for the run
+    FloatStatus floating;
     Brush brush;
     Drag drag;
 };

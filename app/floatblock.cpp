@@ -1,7 +1,6 @@
 #include "app/floatblock.h"
 
 #include <algorithm>
-#include <string>
 
 #include "app/editor.h"
 #include "app/canvasarms.h"
@@ -39,12 +38,6 @@ void show(const Editor& e, const Floating& f)
             cputchxy(e.sx + e.x + col, e.screenrow(at), static_cast<char>(b.glyph(col, row)), b.attr(col, row));
         }
     }
-}
-
-std::string status(const Floating& f)
-{
-    return "float " + std::to_string(f.block.width) + "x" + std::to_string(f.block.height)
-           + (f.transparent ? " transparent" : " opaque");
 }
 
 // The block goes onto the canvas where it floats; the canvas grows to hold
@@ -113,7 +106,7 @@ void floatblock(Editor& e, Block b, bool moved)
         placeview(e);
         repaint(e);
         show(e, f);
-        e.note = status(f);
+        e.tools.floating = {true, f.block.width, f.block.height, f.transparent};
         statusline(e);
         con::gotoxy(e.sx + e.x, e.screenrow(e.y));
         const Key k = con::getkey();
@@ -154,7 +147,7 @@ void floatblock(Editor& e, Block b, bool moved)
         else
             beep();
     }
-    e.note.clear();
+    e.tools.floating = {};
     placeview(e);
     repaint(e);
 }

@@ -309,7 +309,7 @@ TEST_F(Blocks, TheFloatingBlockIsShownWhereItFloatsOverTheCells)
             shown = page_text(11, 4, 4);
             a = page_attr(11, 4);
             y = page_attr(12, 4);
-            said = page_text(43, 24, 24);
+            said = page_text(24, 24, 5) + "|" + page_text(43, 24, 24);
         }
     };
     keys.enter();
@@ -317,7 +317,7 @@ TEST_F(Blocks, TheFloatingBlockIsShownWhereItFloatsOverTheCells)
     EXPECT_EQ(shown, "ayb ");
     EXPECT_EQ(a, 0x1E);
     EXPECT_EQ(y, 0x4E);
-    EXPECT_EQ(said, "float 3x1 transparent   ");
+    EXPECT_EQ(said, "<flt>|of 12   3x1 see-thru    ");
     EXPECT_EQ(cells(10, 3, 4), "ayb ");
 }
 

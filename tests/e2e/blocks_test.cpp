@@ -43,7 +43,7 @@ TEST(Blocks, TheMarkAndAFloatingBlockShowOverTheCanvas)
         s.key(VTERM_KEY_DOWN);
     wait_cursor_at(s, 5, 12);
     alt(s, 'v');
-    s.wait_for([&] { return s.shows(5, 12, "ab") && s.shows(6, 12, "de") && s.shows(24, 43, "float 2x2 opaque"); },
+    s.wait_for([&] { return s.shows(5, 12, "ab") && s.shows(6, 12, "de") && s.shows(24, 24, "<flt>") && s.shows(24, 51, "2x2 opaque "); },
                "the block floating at the cursor");
     EXPECT_EQ(s.fg(5, 12), 14);
     EXPECT_EQ(s.bg(6, 13), 4);
@@ -51,7 +51,7 @@ TEST(Blocks, TheMarkAndAFloatingBlockShowOverTheCanvas)
     // Row 6 is past the canvas's end: the block shows over the shade there.
     s.wait_for([&] { return s.shows(5, 12, " ab") && s.shows(6, 12, "░de░"); }, "the block one column on");
     s.key(VTERM_KEY_ENTER);
-    s.wait_for([&] { return !s.shows(24, 43, "float"); }, "the block stamped");
+    s.wait_for([&] { return !s.shows(24, 24, "<flt>"); }, "the block stamped");
     EXPECT_TRUE(s.shows(5, 13, "ab"));
     EXPECT_TRUE(s.shows(6, 13, "de"));  // a row added for it
     EXPECT_TRUE(s.shows(24, 43, "of 6"));

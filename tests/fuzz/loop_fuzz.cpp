@@ -41,6 +41,15 @@ using namespace tap;
 Key typed(int code) { return Key::character(static_cast<unsigned char>(code)); }
 Key named(KeyName n, std::uint8_t mods = 0) { return Key::named(n, mods); }
 Key ctrl(char letter) { return typed(letter - '@'); }
+Key mouse(MouseButton b, MouseAction a, int x, int y)
+{
+    Mouse m;
+    m.button = b;
+    m.action = a;
+    m.x = x;
+    m.y = y;
+    return Key::mouse_event(m);
+}
 
 // Every key the loop and its pickers take, End and ^W left out (they would
 // end the run at once) and Alt-W (it writes a file), and a few that nothing
@@ -63,6 +72,17 @@ const std::vector<Key>& keytable()
         named(KeyName::del),
         Key::character('i', mod::alt), Key::character('s', mod::alt),
         named(KeyName::f11), named(KeyName::up, mod::shift), Key::unknown(),
+        // Canvas mode's blocks, brush and mouse; T, G, B and A answer them.
+        Key::character('b', mod::alt), Key::character('c', mod::alt), Key::character('x', mod::alt),
+        Key::character('v', mod::alt), Key::character('m', mod::alt), Key::character('h', mod::alt),
+        Key::character('j', mod::alt), Key::character('f', mod::alt), Key::character('e', mod::alt),
+        Key::character('d', mod::alt), typed('t'), typed('g'), typed('b'), typed('A'),
+        named(KeyName::down, mod::shift), named(KeyName::left, mod::shift), named(KeyName::right, mod::shift),
+        mouse(MouseButton::left, MouseAction::press, 5, 3), mouse(MouseButton::left, MouseAction::drag, 40, 20),
+        mouse(MouseButton::left, MouseAction::release, 40, 20), mouse(MouseButton::right, MouseAction::press, 70, 2),
+        mouse(MouseButton::right, MouseAction::drag, 3, 23), mouse(MouseButton::right, MouseAction::release, 3, 23),
+        mouse(MouseButton::wheel_down, MouseAction::press, 9, 9), mouse(MouseButton::wheel_up, MouseAction::press, 9, 9),
+        mouse(MouseButton::left, MouseAction::press, 14, 25),
     };
     return keys;
 }
