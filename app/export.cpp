@@ -81,9 +81,7 @@ std::string utf8_text(const Canvas& c, ColorDepth depth)
 int export_picture(const Options& o)
 {
     // Named and loaded as canvas mode names and loads it.
-    std::string name = *o.file;
-    if (name.find('.') == std::string::npos)
-        name += ".ans";
+    const std::string name = with_ans_extension(*o.file);
     const Loaded l = load_canvas(name, {.fallback = o.width.value_or(page_cols)});
     const Canvas& c = l.doc;
     const LoadedFile& source = l.source;

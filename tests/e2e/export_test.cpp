@@ -134,6 +134,18 @@ TEST(Export, Utf8RowsEndInAResetAndANewline)
     EXPECT_EQ(read_file(dir.path() / "art.txt"), out.out);
 }
 
+// The name is taken as the loaders take it: .ans is added where the last
+// part of the name has no extension, whatever dots the folders hold.
+TEST(Export, TheNameIsCompletedAsTheLoadersDo)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "v1.2");
+    write_art(dir.path() / "v1.2" / "x.ans", 3, false);
+    const CommandResult out = tapestrium(dir.path(), {"--export=utf8", "v1.2/x"});
+    EXPECT_EQ(out.status, 0) << out.err;
+    EXPECT_EQ(out.out, tapestrium(dir.path(), {"--export=utf8", "v1.2/x.ans"}).out);
+}
+
 // Alt-W writes the canvas as it is now, before any save: the same picture
 // as ansilove draws of the file then saved; --export=png of that file, with
 // no terminal, draws it again.
