@@ -3,16 +3,17 @@
 // is one test case. The format, one command per line ('#' starts a comment):
 //
 //   test NAME                a new case, NAME a test name (letters, digits)
-//   canvas N                 the case runs in canvas mode on a blank canvas
-//                            of N rows (80 blanks in attribute 07); it comes
-//                            first in its case
+//   canvas N [W]             the case runs in canvas mode on a blank canvas
+//                            of N rows of W cells (80 when not given), blanks
+//                            in attribute 07; it comes first in its case
 //   row N "TEXT"             before: workspace row N (page row N, from 1),
 //                            or canvas row N
 //   attr N COLS HH           before: the attribute of those cells, in hex
 //   keys KEY...              the keys, in order; End is pressed after them
 //   ? row N "TEXT"           after: page row N shows TEXT padded with blanks
 //                            to 80, and so does the workspace row; on a
-//                            canvas, canvas row N holds it
+//                            canvas, canvas row N holds it (padded to its
+//                            width)
 //   ? attr N COLS HH         after: those cells have attribute HH, on the
 //                            page and in the workspace; on a canvas, in the
 //                            canvas
@@ -21,6 +22,9 @@
 //   ? rows N                 the canvas ended N rows tall
 //   ? status COL "TEXT"      while the loop waited for End, the status line
 //                            (page row 24) showed TEXT from column COL
+//   ? screen N COL "TEXT"    while the loop waited for End, page row N
+//                            showed TEXT from column COL
+//   ? screen attr N COLS HH  and those cells of page row N had attribute HH
 //
 // N may be a range such as 1..22, COLS a column or a range of columns (from
 // 1). TEXT is UTF-8 in code page 437 glyphs ("┌─┐"), with \" \\ and \xHH.
@@ -61,6 +65,7 @@ struct LoopRun {
     int xp = 0;
     int yp = 0;
     std::string status;  // page row 24 while the loop waited for End
+    vscreen page{};      // the whole page then
 
     char* text(int r) { return canvas ? canvas->textrow(r) : row(screen, r); }
     char* attrs(int r) { return canvas ? canvas->attrrow(r) : colormap.data() + r * ws_stride; }
@@ -207,9 +212,9 @@ void add_keys(LoopCase& c, const std::vector<std::string>& w)
     });
 }
 
-std::string padded80(std::string text)
+std::string padded(std::string text, int width)
 {
-    text.resize(80, ' ');
+    text.resize(static_cast<size_t>(width), ' ');
     return text;
 }
 
@@ -224,11 +229,12 @@ bool inside(LoopRun& run, int r)
 void add_line(LoopCase& c, const std::vector<std::string>& w)
 {
     const std::string& verb = w[0];
-    if (verb == "canvas" && w.size() == 2) {
+    if (verb == "canvas" && (w.size() == 2 || w.size() == 3)) {
         if (!c.setup.empty())
             throw std::invalid_argument("canvas comes first in its case");
         const int rows = std::stoi(w[1]);
-        c.setup.push_back([rows](LoopRun& run) { run.canvas = blank_canvas(rows); });
+        const int cols = w.size() == 3 ? std::stoi(w[2]) : page_cols;
+        c.setup.push_back([rows, cols](LoopRun& run) { run.canvas = blank_canvas(rows, cols); });
     } else if (verb == "row" && w.size() == 3) {
         const Range rows = range_of(w[1]);
         const std::string text = text_of(w[2]);
@@ -256,8 +262,9 @@ void add_line(LoopCase& c, const std::vector<std::string>& w)
         add_keys(c, w);
     } else if (verb == "?" && w.size() == 4 && w[1] == "row") {
         const Range rows = range_of(w[2]);
-        const std::string want = padded80(text_of(w[3]));
-        c.checks.push_back([rows, want](LoopRun& run) {
+        const std::string text = text_of(w[3]);
+        c.checks.push_back([rows, text](LoopRun& run) {
+            const std::string want = padded(text, run.canvas ? run.canvas->width : page_cols);
             for (int r = rows.first; r <= rows.last; ++r) {
                 if (!run.canvas) {
                     EXPECT_EQ(cp437_to_utf8(page_row(r)), cp437_to_utf8(want)) << "page row " << r;
@@ -307,6 +314,24 @@ void add_line(LoopCase& c, const std::vector<std::string>& w)
         const std::string want = text_of(w[3]);
         c.checks.push_back([col, want](LoopRun& run) {
             EXPECT_EQ(run.status.substr(static_cast<size_t>(col - 1), want.size()), want) << "status line: " << run.status;
+        });
+    } else if (verb == "?" && w.size() == 5 && w[1] == "screen") {
+        const int row = std::stoi(w[2]);
+        const int col = std::stoi(w[3]);
+        const std::string want = text_of(w[4]);
+        c.checks.push_back([row, col, want](LoopRun& run) {
+            std::string shown;
+            for (size_t i = 0; i < want.size(); ++i)
+                shown += static_cast<char>(run.page[cell_offset(col + static_cast<int>(i), row)]);
+            EXPECT_EQ(cp437_to_utf8(shown), cp437_to_utf8(want)) << "page row " << row << " from column " << col;
+        });
+    } else if (verb == "?" && w.size() == 6 && w[1] == "screen" && w[2] == "attr") {
+        const int row = std::stoi(w[3]);
+        const Range cols = range_of(w[4]);
+        const int a = std::stoi(w[5], nullptr, 16);
+        c.checks.push_back([row, cols, a](LoopRun& run) {
+            for (int col = cols.first; col <= cols.last; ++col)
+                EXPECT_EQ(run.page[cell_offset(col, row) + 1], a) << "page row " << row << ", column " << col;
         });
     } else {
         throw std::invalid_argument("not a script line");
@@ -375,7 +400,10 @@ TEST_P(LoopScript, Runs)
     LoopRun r(keys);
     for (const auto& step : c.setup)
         step(r);
-    keys.before_read = [&](int) { r.status = page_row(24); };
+    keys.before_read = [&](int) {
+        r.status = page_row(24);
+        r.page = videopage();
+    };
     if (r.canvas) {
         keys.key(KeyName::end);
         editcanvas(*r.canvas, &r.xp, &r.yp);
