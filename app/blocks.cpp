@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "app/block.h"
-#include "app/canvasarms.h"
 #include "app/editor.h"
 #include "app/floatblock.h"
 #include "iolib/directvideo.h"
@@ -84,11 +83,8 @@ std::optional<FillWith> askfill(const Editor& e)
     constexpr std::string_view question = " Fill with: G the glyph  F foreground  B background  A all   Esc: none";
     vscreen& page = videopage();
     const auto row = page.begin() + cell_offset(1, page_rows);
-    const std::array<unsigned char, page_cols * 2> kept = [&] {
-        std::array<unsigned char, page_cols * 2> a{};
-        std::copy_n(row, a.size(), a.begin());
-        return a;
-    }();
+    std::array<unsigned char, page_cols * 2> kept{};
+    std::copy_n(row, kept.size(), kept.begin());
     const int attr = (e.background & 7) << 4 | (e.foreground & 15);
     for (int col = 0; col < page_cols; ++col)
         cputchxy(col + 1, page_rows, col < static_cast<int>(question.size()) ? question[col] : ' ', attr);
@@ -259,12 +255,13 @@ void blockkey(Editor& e, const Key& k)
 
 namespace {
 
-// Reversed: the foreground on the background's colour; where both are one
-// colour, black on light grey, so that every marked cell shows.
+// Reversed: the background's colour in front of the foreground's dark form;
+// where those are one colour (dark grey on black), black on light grey, so
+// that every marked cell shows.
 int reversed(int attr)
 {
-    const int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
-    return fg == bg ? 0x70 : (fg & 0x07) << 4 | bg;
+    const int fg = attr & 0x07, bg = (attr >> 4) & 0x07;
+    return fg == bg ? 0x70 : fg << 4 | bg;
 }
 
 }  // namespace

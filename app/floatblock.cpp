@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/editor.h"
-#include "app/canvasarms.h"
 #include "app/mouse.h"
 #include "iolib/directvideo.h"
 #include "iolib/sound.h"

@@ -2,6 +2,8 @@
 // Shift+arrows, copy, cut, erase, paste and move with the floating block,
 // flips, fills and flood fills; the cells after each, the mark as shown, and
 // F4 taking each back in one step.
+#include <array>
+#include <map>
 #include <string_view>
 
 #include "app/block.h"
@@ -142,20 +144,20 @@ TEST_F(Blocks, AMarkTakenWithTheCursorAsItsSecondCornerServesAsItIs)
 TEST_F(Blocks, TheMarkIsShownReversedWithoutChangingTheCellsAndEscDropsIt)
 {
     abc();
-    std::vector<std::pair<unsigned char, unsigned char>> shown;  // cell (3, 2) on the page, (4, 3)
-    keys.before_read = [&](int) { shown.emplace_back(page_attr(4, 2), page_attr(5, 3)); };
-    to(2, 1);
-    shift(KeyName::right);  // marks columns 2-3 of row 1
-    keys.type("Z");         // typed into the marked row: the mark stays over it
-    keys.esc();
+    c.attrrow(1)[3] = 0x08;  // dark grey on black: reversed it would be black on black
+    // Page cells (3, 2) and (4, 2): canvas row 1, columns 2 and 3; (5, 3) below.
+    std::map<int, std::array<unsigned char, 3>> shown;
+    keys.before_read = [&](int n) { shown[n] = {page_attr(3, 2), page_attr(4, 2), page_attr(5, 3)}; };
+    to(2, 1);               // keys 0-3
+    shift(KeyName::right);  // 4: marks columns 2-3 of row 1
+    keys.type("Z");         // 5: typed into the marked row, the mark stays over it
+    keys.esc();             // 6
     EXPECT_EQ(run(), 0);
-    ASSERT_GE(shown.size(), 4u);
-    const size_t after_shift = shown.size() - 3, after_esc = shown.size() - 1;
-    EXPECT_EQ(shown[after_shift].first, 0x61);   // 1E reversed: yellow's dark form behind blue
-    EXPECT_EQ(shown[after_shift].second, 0x2A);  // row 2 is not marked
-    EXPECT_EQ(shown[after_esc].first, 0x1E);
+    EXPECT_EQ(shown[5], (std::array<unsigned char, 3>{0x61, 0x70, 0x2A}));  // blue on brown; black on grey
+    EXPECT_EQ(shown[6], (std::array<unsigned char, 3>{0x61, 0x70, 0x2A}));
+    EXPECT_EQ(shown[7], (std::array<unsigned char, 3>{0x1E, 0x08, 0x2A}));  // Esc: as they are
     EXPECT_EQ(attr(1, 2), 0x1E);
-    EXPECT_EQ(attr(1, 3), 0x1E);
+    EXPECT_EQ(attr(1, 3), 0x08);
     EXPECT_EQ(cells(2, 1, 3), "aZc");
 }
 
