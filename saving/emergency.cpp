@@ -30,7 +30,25 @@ using Reason = FixedText<2 * path_room + 128>;
 std::array<FixedText<path_room>, 5> places;
 std::size_t place_count = 0;
 
-const Canvas* edited_canvas = nullptr;
+// What is kept: its document, how its file is written, when it holds
+// nothing worth keeping, and what the messages call it.
+struct Work {
+    const void* doc;
+    void (*put)(const void* doc, ByteSink& out);
+    bool (*empty)(const void* doc);
+    std::string_view name;
+};
+
+void put_workspace(const void*, ByteSink& out) { put_ansi_image(out, workspace(), saved_rows, false); }
+// Nothing would be written but the first colour: no row has a character once
+// its blanks on black are dropped (a new workspace, or the prompt for the
+// input name).
+bool workspace_empty(const void*) { return saved_row_count(workspace(), saved_rows) == 0; }
+void put_canvas(const void* c, ByteSink& out) { put_canvas_image(out, *static_cast<const Canvas*>(c)); }
+bool canvas_is_empty(const void* c) { return canvas_empty(*static_cast<const Canvas*>(c)); }
+
+constexpr Work workspace_work = {nullptr, put_workspace, workspace_empty, "workspace"};
+Work work = workspace_work;
 std::string loaded_image;  // the work's bytes as loaded
 bool loaded_known = false;
 
@@ -171,17 +189,8 @@ std::string base_of(std::string_view infname)
     return infname.empty() ? std::string(no_name_base) : name_to_path(infname);
 }
 
-void put_workspace(const void*, ByteSink& out) { put_ansi_image(out, workspace(), saved_rows, false); }
-
-void put_canvas(const void* c, ByteSink& out) { put_canvas_image(out, *static_cast<const Canvas*>(c)); }
-
 // The work's file as it would be saved now.
-ByteSource work_image()
-{
-    if (edited_canvas != nullptr)
-        return {put_canvas, edited_canvas};
-    return {put_workspace, nullptr};
-}
+ByteSource work_image() { return {work.put, work.doc}; }
 
 // Whether bytes make exactly the image loaded.
 bool as_loaded(const ByteSource& bytes)
@@ -207,9 +216,13 @@ bool as_loaded(const ByteSource& bytes)
     return cmp.same && cmp.at == loaded_image.size();
 }
 
+// "the workspace is empty", "the canvas is as it was loaded", ...
 EmergencyOutcome not_saved(std::string_view why)
 {
     reason.clear();
+    reason.append("the ");
+    reason.append(work.name);
+    reason.append(" is ");
     reason.append(why);
     return {false, reason.view()};
 }
@@ -249,7 +262,10 @@ bool write_new_file(const std::string& path, std::string_view bytes, std::string
     return false;
 }
 
-void emergency_canvas(const Canvas* c) { edited_canvas = c; }
+void emergency_canvas(const Canvas* c)
+{
+    work = c != nullptr ? Work{c, put_canvas, canvas_is_empty, "canvas"} : workspace_work;
+}
 
 void prepare_emergency_save(std::string_view infname)
 {
@@ -267,30 +283,22 @@ void prepare_emergency_save(std::string_view infname)
 void note_work_loaded()
 {
     loaded_known = false;
-    const ByteSource work = work_image();
-    loaded_image = bytes_of([&](ByteSink& out) { work(out); });
+    const ByteSource image = work_image();
+    loaded_image = bytes_of([&](ByteSink& out) { image(out); });
     loaded_known = true;
 }
 
 EmergencyOutcome keep_work()
 {
-    if (edited_canvas != nullptr) {
-        if (canvas_empty(*edited_canvas))
-            return not_saved("the canvas is empty");
-    } else if (saved_row_count(workspace(), saved_rows) == 0) {
-        // Nothing would be written but the first colour: no row has a
-        // character once its blanks on black are dropped (a new workspace,
-        // or the prompt for the input name).
-        return not_saved("the workspace is empty");
-    }
-    const ByteSource work = work_image();
-    if (as_loaded(work))
-        return not_saved(edited_canvas != nullptr ? "the canvas is as it was loaded"
-                                                  : "the workspace is as it was loaded");
+    if (work.empty(work.doc))
+        return not_saved("empty");
+    const ByteSource image = work_image();
+    if (as_loaded(image))
+        return not_saved("as it was loaded");
     if (place_count == 0)
         add_place(no_name_base);
     for (std::size_t i = 0; i < place_count; ++i)
-        if (save_under(places[i].view(), work))
+        if (save_under(places[i].view(), image))
             return {true, kept_name.view()};
     return {false, reason.view()};
 }
