@@ -29,15 +29,17 @@ size_t extension_start(std::string_view name)
     return dot != std::string_view::npos && dot > stem ? dot : std::string_view::npos;
 }
 
+bool names_directory(std::string_view name)
+{
+    const size_t slash = name.rfind('/');
+    const std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    return last.empty() || last == "." || last == "..";
+}
+
 std::string with_ans_extension(std::string_view name)
 {
     std::string out(name);
-    const size_t slash = name.rfind('/');
-    const std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
-    // Not a file's name but a directory's: ".ans" would make it a hidden file.
-    if (last.empty() || last == "." || last == "..")
-        return out;
-    if (extension_start(name) == std::string_view::npos)
+    if (!names_directory(name) && extension_start(name) == std::string_view::npos)
         out += ".ans";
     return out;
 }

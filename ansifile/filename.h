@@ -16,6 +16,11 @@ std::string name_to_path(std::string_view name);
 // dot-file such as ".hidden" has none.
 size_t extension_start(std::string_view name);
 
+// Whether a name's last path component names a directory rather than a
+// file: "", "." or ".." ("sub/", ".", "sub/.."). Such a name is given no
+// suffix (".ans", ".png", ".save"), which would make a hidden file of it.
+bool names_directory(std::string_view name);
+
 // The name a file is loaded and saved under: ".ans" appended when its last
 // path component has no extension, so "./pic" and "v1.2/x" get one too. A
 // last component that names a directory ("", ".", "..": "sub/", "sub/..")

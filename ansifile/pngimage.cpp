@@ -113,6 +113,8 @@ PngImage png_image(const Canvas& c)
 
 std::string png_name(const std::string& name)
 {
+    if (names_directory(name))
+        return name;  // no hidden ".png" in it: writing there fails
     const size_t ext = extension_start(name);
     return (ext == std::string::npos ? name : name.substr(0, ext)) + ".png";
 }

@@ -16,7 +16,9 @@ struct PngImage {
 PngImage png_image(const Canvas& c);
 
 // What an artwork's PNG is called: its name with .png in place of the
-// extension of its last part, or added where it has none.
+// extension of its last part, or added where it has none; a name that names
+// a directory ("sub/", ".", "..") stays as it is, so a write to it fails
+// instead of making a hidden "sub/.png".
 std::string png_name(const std::string& name);
 
 }  // namespace tap

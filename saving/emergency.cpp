@@ -184,9 +184,11 @@ void add_place(std::string_view base)
     place.append(base);
 }
 
+// No input name, or one that names a directory ("", ".", "sub/"), whose
+// ".save" would be a hidden file: the name of no input.
 std::string base_of(std::string_view infname)
 {
-    return infname.empty() ? std::string(no_name_base) : name_to_path(infname);
+    return names_directory(infname) ? std::string(no_name_base) : name_to_path(infname);
 }
 
 // The work's file as it would be saved now.

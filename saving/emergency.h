@@ -21,8 +21,9 @@ struct EmergencySave {
 inline constexpr int emergency_name_tries = 1000;
 
 // The n-th name tried for an input name (n = 0 is the first): the input's
-// path plus ".save", or "tapestrium.save" when there is no input name; then
-// the same with ".1", ".2", ... added.
+// path plus ".save", or "tapestrium.save" when there is no input name or it
+// names a directory (".", "..", "sub/"); then the same with ".1", ".2", ...
+// added.
 std::string emergency_name(std::string_view infname, int n);
 
 // Writes bytes to a new file of mode 0600 that this call creates (never

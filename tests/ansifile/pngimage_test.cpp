@@ -86,6 +86,8 @@ TEST(PngImage, NameTakesPngForTheExtension)
     const std::pair<const char*, const char*> cases[] = {
         {"pic.ans", "pic.png"},      {"pic", "pic.png"},          {"a.b.ans", "a.b.png"},
         {"v1.2/pic", "v1.2/pic.png"}, {"./pic.ANS", "./pic.png"}, {".hidden", ".hidden.png"},
+        // A directory's name gets nothing that would make it a hidden file.
+        {".", "."}, {"..", ".."}, {"sub/", "sub/"}, {"sub/.", "sub/."}, {"sub/..", "sub/.."},
     };
     for (const auto& [name, png] : cases)
         EXPECT_EQ(png_name(name), png) << name;

@@ -203,6 +203,19 @@ TEST(Export, AltWSaysWhyNot)
         s.send("\x1bw");
         s.wait_for_text(24, 43, "Can't create art.png");
     }
+    // A directory's name (the editor started on "sub/"): no hidden
+    // "sub/.png", the write fails.
+    {
+        TempDir dir;
+        std::filesystem::create_directory(dir.path() / "sub");
+        Session s(Launch{TAP_BINARY, {"--canvas", "sub/"}, dir.path()});
+        s.wait_for([&] { return s.shows(24, 43, "of 25"); }, "the canvas");
+        s.type("x");
+        s.wait_for_text(1, 1, "x");
+        s.send("\x1bw");
+        s.wait_for_text(24, 43, "Can't create sub/");
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "sub"));
+    }
     // The default mode leaves Alt-W unbound: nothing is written.
     {
         TempDir dir;

@@ -59,6 +59,13 @@ TEST(EmergencyName, FollowsTheInputNameThenCounts)
         {"/tmp/x.ans", 0, "/tmp/x.ans.save"},
         {"caf\x82.ans", 0, "caf\xc3\xa9.ans.save"},  // typed in code page 437: its UTF-8 path
         {"caf\xc3\xa9.ans", 0, "caf\xc3\xa9.ans.save"},
+        // A name that names a directory is no input name: never a hidden
+        // "..save" or "sub/.save".
+        {".", 0, "tapestrium.save"},
+        {"..", 0, "tapestrium.save"},
+        {"sub/", 0, "tapestrium.save"},
+        {"sub/.", 1, "tapestrium.save.1"},
+        {"sub/..", 0, "tapestrium.save"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(emergency_name(c.infname, c.n), c.name) << c.infname << " " << c.n;
@@ -96,6 +103,22 @@ TEST_F(EmergencySaveTest, SavesTheWorkspaceGlobalsUnderInfname)
     ASSERT_TRUE(result.saved) << result.reason;
     EXPECT_EQ(result.name, "sub/work.ans.save");
     EXPECT_EQ(read_file("sub/work.ans.save"), ansi_image());
+}
+
+// An editor started on a directory's name ("tapestrium sub/") keeps the
+// work in the working directory, as without a name, and makes no hidden file.
+TEST_F(EmergencySaveTest, ADirectorysNameSavesAsNoName)
+{
+    fs::create_directory("sub");
+    for (const char* infname : {"sub/", "sub/.", "."}) {
+        const EmergencySave result = emergency_save(infname);
+        ASSERT_TRUE(result.saved) << infname << ": " << result.reason;
+        EXPECT_TRUE(result.name.starts_with("tapestrium.save")) << infname << ": " << result.name;
+        EXPECT_EQ(read_file(result.name), ansi_image()) << result.name;
+    }
+    EXPECT_TRUE(fs::is_empty("sub"));
+    for (const std::string& name : files_in("."))
+        EXPECT_FALSE(name.starts_with(".")) << name;
 }
 
 // Taken names are skipped, whatever holds them: a file, a link that points
