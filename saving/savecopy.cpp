@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 
 #include "platform/fileio.h"
 #include "saving/savepath.h"
@@ -15,11 +16,24 @@ namespace {
 
 constexpr const char* copy_suffix = ".tapestrium-copy";
 
-std::string numbered(std::string name, int n)
+// The suffix of the n-th copy name: ".tapestrium-copy", then ".1", ".2", ...
+std::string suffix(int n) { return copy_suffix + (n > 0 ? "." + std::to_string(n) : std::string()); }
+
+// name with tail after its last path component, which is cut short (by
+// whole UTF-8 characters) where the two would be longer than a file name may
+// be: the file of any name has a copy, found under the same name again.
+std::string fitted(const std::string& name, const std::string& tail)
 {
-    if (n > 0)
-        name += "." + std::to_string(n);
-    return name;
+    const size_t slash = name.rfind('/');
+    const size_t base = slash == std::string::npos ? 0 : slash + 1;
+    const size_t room = NAME_MAX - tail.size();
+    size_t keep = name.size() - base;
+    if (keep > room) {
+        keep = room;
+        while (keep > 0 && (static_cast<unsigned char>(name[base + keep]) & 0xC0) == 0x80)
+            --keep;
+    }
+    return name.substr(0, base + keep) + tail;
 }
 
 std::string last_component(const std::string& path)
@@ -80,11 +94,11 @@ std::string checked_copy(const std::string& dir, const Name& name, std::string_v
 
 }  // namespace
 
-std::string copy_name(const std::string& file, int n) { return numbered(file + copy_suffix, n); }
+std::string copy_name(const std::string& file, int n) { return fitted(file, suffix(n)); }
 
 std::string temporary_copy_name(const std::string& file, ino_t ino, int n)
 {
-    return numbered(temporary_directory() + "/" + last_component(file) + "." + std::to_string(ino) + copy_suffix, n);
+    return temporary_directory() + "/" + fitted(last_component(file), "." + std::to_string(ino) + suffix(n));
 }
 
 std::string keep_copy(const std::string& file, ino_t ino, std::string_view bytes)

@@ -14,13 +14,15 @@ namespace tap {
 inline constexpr int copy_name_tries = 99;
 
 // The n-th name for the copy of file (n = 0 is the first), beside it:
-// "pic.ans.tapestrium-copy", then the same with ".1", ".2", ... added.
+// "pic.ans.tapestrium-copy", then the same with ".1", ".2", ... added. Where
+// that would be longer than a file name may be (NAME_MAX), the file's last
+// path component is cut short before the suffix.
 std::string copy_name(const std::string& file, int n);
 
 // The n-th name for the copy of file in the temporary directory ($TMPDIR or
 // /tmp), where it goes when the file's own directory refuses it: the file's
 // last path component and its inode number, "pic.ans.1234.tapestrium-copy",
-// then ".1", ".2", ... added.
+// then ".1", ".2", ... added; cut short as copy_name is.
 std::string temporary_copy_name(const std::string& file, ino_t ino, int n);
 
 // Writes bytes under the first free copy name of file (inode ino), never

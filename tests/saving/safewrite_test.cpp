@@ -240,6 +240,19 @@ TEST_F(InPlace, AFailedWriteThatPutTheOldBytesBackLeavesNoCopy)
     EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"pic.ans", "same.ans"}));
 }
 
+// A file of several names whose name is as long as a file name may be
+// nearly: its copy still has a name, so it is written in place.
+TEST(InPlaceLongName, IsWrittenAndLeavesNoCopy)
+{
+    test::ScratchDir dir;
+    const std::string name = std::string(246, 'a') + ".ans";
+    write_file(name, "OLD CONTENT");
+    fs::create_hard_link(name, "same.ans");
+    EXPECT_EQ(write_file_safely(name, kNew), WriteResult::written);
+    EXPECT_EQ(read_file("same.ans"), kNew);
+    EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{name, "same.ans"}));
+}
+
 #ifdef TAP_TEST_HOOKS
 // Writing in place fails and so does putting the old bytes back (the test
 // build fails every write right after its truncate): the copy stays, under

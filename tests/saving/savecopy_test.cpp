@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -89,6 +90,30 @@ TEST_F(SaveCopy, NamesDerivedFromTheFiles)
     EXPECT_EQ(copy_name("../art/pic.ans", 12), "../art/pic.ans.tapestrium-copy.12");
     EXPECT_EQ(temporary_copy_name("../art/pic.ans", 1234, 0), tmp() + "/pic.ans.1234.tapestrium-copy");
     EXPECT_EQ(temporary_copy_name("pic.ans", 1234, 3), tmp() + "/pic.ans.1234.tapestrium-copy.3");
+}
+
+// A name that leaves no room for the suffix (a file name holds NAME_MAX
+// bytes) gives up its last bytes to it, never half a UTF-8 character; the
+// copy is made under that name, and the next start-up finds it there.
+TEST_F(SaveCopy, ALongNameIsCutShortToMakeRoomForTheSuffix)
+{
+    const std::string file = std::string(246, 'a') + ".ans";  // 250 bytes
+    EXPECT_EQ(copy_name(file, 0), file.substr(0, NAME_MAX - 16) + ".tapestrium-copy");
+    EXPECT_EQ(copy_name(file, 12), file.substr(0, NAME_MAX - 19) + ".tapestrium-copy.12");
+    EXPECT_EQ(copy_name("art/" + file, 0), "art/" + file.substr(0, NAME_MAX - 16) + ".tapestrium-copy");
+    EXPECT_EQ(temporary_copy_name("art/" + file, 1234, 0),
+              tmp() + "/" + file.substr(0, NAME_MAX - 21) + ".1234.tapestrium-copy");
+    std::string accented;
+    for (int i = 0; i < 125; ++i)
+        accented += "\xc3\xa9";  // é, 250 bytes
+    EXPECT_EQ(copy_name(accented, 0), accented.substr(0, 238) + ".tapestrium-copy");  // 119 of them
+    EXPECT_EQ(copy_name("pic.ans", 0), "pic.ans.tapestrium-copy");  // a short name is whole
+
+    write_file(file, "NEW, PART WRITTEN");
+    const std::string copy = keep_copy(file, inode_of(file), kOld);
+    EXPECT_EQ(copy, copy_name(file, 0));
+    EXPECT_EQ(read_file(copy), kOld);
+    EXPECT_EQ(interrupted_save_copy(file), copy);
 }
 
 // The first free name beside the file takes the copy; whatever is at a name
