@@ -1,7 +1,11 @@
+#include <array>
+#include <cstdio>
+
 #include "ioedc/panel.h"
 #include "ioedc/pickers.h"
 #include "iolib/directvideo.h"
 #include "iolib/pagebuf.h"
+#include "iolib/retcodes.h"
 
 namespace tap {
 
@@ -27,6 +31,20 @@ int get_color()
     const int attr = hexfield(13, "07", 0xF0);
     restorescreen(1);
     return attr == 0 ? 7 : attr;  // black on black would hide everything painted with it
+}
+
+int get_color_from(int working)
+{
+    std::array<char, 3> initial{};
+    std::snprintf(initial.data(), initial.size(), "%02X", working & 0xFF);
+    open_panel(color_panel());
+    draw_color_grid();
+    int code = 0;
+    const int attr = hexfield(13, initial.data(), 0xF0, &code);
+    restorescreen(1);
+    if (code == retcode::esc)
+        return working;
+    return attr == 0 ? 7 : attr;
 }
 
 }  // namespace tap

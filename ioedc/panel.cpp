@@ -30,12 +30,14 @@ void open_panel(const PanelText& panel)
     restorescreen(0);
 }
 
-int hexfield(int y, const char* initial, int fallback)
+int hexfield(int y, const char* initial, int fallback, int* code)
 {
     std::array<char, page_cols + 1> field{};
     std::strncpy(field.data(), initial, field.size() - 1);
     int col = 0;
-    getstring(26, y, &col, field.data(), 2);  // the exit code does not matter here
+    const int ended = getstring(26, y, &col, field.data(), 2);
+    if (code != nullptr)
+        *code = ended;
     unsigned value = static_cast<unsigned>(fallback);
     std::sscanf(field.data(), "%x", &value);
     return static_cast<int>(value & 0xFF);

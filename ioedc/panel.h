@@ -20,6 +20,7 @@ void open_panel(const PanelText& panel);
 // Edits a two-character field holding initial at column 26 of screen row y and
 // reads it as hexadecimal. A field without a leading hex digit gives fallback.
 // The result is kept to the low eight bits: a code or an attribute byte.
-int hexfield(int y, const char* initial, int fallback);
+// *code, when given, receives the exit code of the key that ended the field.
+int hexfield(int y, const char* initial, int fallback, int* code = nullptr);
 
 }  // namespace tap

@@ -117,6 +117,25 @@ TEST_F(Panels, ColorEntries)
     }
 }
 
+// Canvas mode's picker opens on the working colour (4E here), and Esc keeps it.
+TEST_F(Panels, ColorEntriesFromTheWorkingColour)
+{
+    const PickCase cases[] = {
+        {"Enter on the working colour", [](auto& h) { h.enter(); }, 0, 0x4E},
+        {"Esc on the working colour", [](auto& h) { h.esc(); }, 0, 0x4E},
+        {"1 then Esc keeps it", [](auto& h) { h.type("1").esc(); }, 0, 0x4E},
+        {"1 then Enter, overwrite", [](auto& h) { h.type("1").enter(); }, 0, 0x1E},
+        {"1 then Enter, insert", [](auto& h) { h.type("1").enter(); }, 1, 0x14},
+        {"1F", [](auto& h) { h.type("1F"); }, 0, 0x1F},
+        {"00 becomes light grey", [](auto& h) { h.type("00"); }, 0, 0x07},
+        {"^Y", [](auto& h) { h.ctrl('y'); }, 0, 0xF0},
+    };
+    for (const auto& c : cases) {
+        insert = c.mode;
+        EXPECT_EQ(run([] { return get_color_from(0x4E); }, c.keys, c.what), c.want) << c.what;
+    }
+}
+
 TEST_F(Panels, SpecialCharacterPanelWhileTheFieldIsEdited)
 {
     const auto [shown, panel_page] = at_the_key([] { get_specchar(); });
