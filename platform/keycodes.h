@@ -20,23 +20,11 @@ inline constexpr int Del = 0x53;
 inline constexpr int AltI = 0x17;  // the PC's Alt+letter codes, for the letters bound
 inline constexpr int AltS = 0x1F;
 inline constexpr int AltW = 0x11;
-inline constexpr int AltT = 0x14;
-inline constexpr int AltP = 0x19;
-inline constexpr int AltR = 0x13;
-inline constexpr int AltComma = 0x33;   // the enhanced keyboard's Alt-, and Alt-.
-inline constexpr int AltPeriod = 0x34;
-inline constexpr int Alt1 = 0x78;       // Alt-1 ... Alt-9, Alt-0 are 0x78 ... 0x81
-inline constexpr int Alt0 = 0x81;
-inline constexpr int ShiftF1 = 0x54;    // Shift-F1 ... Shift-F10 are 0x54 ... 0x5D
-inline constexpr int ShiftF10 = 0x5D;
 // Any scan code outside the ones above is an unbound key; this one stands for
 // keys the PC keyboard has no code for here (Alt combinations, F11, mouse...).
 inline constexpr int Unbound = 0x85;
 
 inline constexpr int fkey(int n) { return F1 + n - 1; }  // n from 1 to 10
-inline constexpr int shift_fkey(int n) { return ShiftF1 + n - 1; }
-// Alt with the digit key n (1 to 10, 10 for the 0 key, as the keys lie).
-inline constexpr int alt_digit(int n) { return Alt1 + n - 1; }
 
 }  // namespace tap::scan
 
@@ -46,34 +34,16 @@ namespace tap {
 // is its code, 1 to 255; any other key is extended, 0.
 constexpr int dos_code(const Key& k) { return k.typed() ? k.ch : 0; }
 
-// The PC's code of Alt with a character, for those that have one here.
-constexpr int alt_scan(const Key& k)
-{
-    constexpr char letters[] = {'i', 's', 'w', 't', 'p', 'r'};
-    constexpr int codes[] = {scan::AltI, scan::AltS, scan::AltW, scan::AltT, scan::AltP, scan::AltR};
-    for (int i = 0; i < 6; ++i)
-        if (k.alt_with(letters[i]))
-            return codes[i];
-    if (k.alt_with(','))
-        return scan::AltComma;
-    if (k.alt_with('.'))
-        return scan::AltPeriod;
-    if (k.alt_with('0'))
-        return scan::Alt0;
-    if (k.kind == Key::Kind::character && k.mods == mod::alt && k.ch >= '1' && k.ch <= '9')
-        return scan::alt_digit(k.ch - '0');
-    return scan::Unbound;
-}
-
 // The scan code of an extended key: the cursor, editing and function keys
-// F1-F10 without modifiers, Shift-F1 ... Shift-F10, and Alt with I, S, W,
-// T, P, R, a comma, a full stop or a digit; scan::Unbound for every other.
+// F1-F10 without modifiers, Alt-I, Alt-S and Alt-W; scan::Unbound for every other.
 constexpr int dos_scan(const Key& k)
 {
-    if (k.kind == Key::Kind::character)
-        return alt_scan(k);
-    if (k.kind == Key::Kind::named && k.mods == mod::shift && k.name >= KeyName::f1 && k.name <= KeyName::f10)
-        return scan::shift_fkey(static_cast<int>(k.name) - static_cast<int>(KeyName::f1) + 1);
+    if (k.alt_with('i'))
+        return scan::AltI;
+    if (k.alt_with('s'))
+        return scan::AltS;
+    if (k.alt_with('w'))
+        return scan::AltW;
     if (k.kind != Key::Kind::named || k.mods != 0)
         return scan::Unbound;
     switch (k.name) {

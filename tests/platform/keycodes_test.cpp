@@ -51,25 +51,8 @@ TEST(DosKeyCodes, EveryKeyAsTheFieldEditorReadsIt)
         {Key::character('S', mod::alt), 0, scan::AltS},
         {Key::character('w', mod::alt), 0, scan::AltW},
         {Key::character('W', mod::alt), 0, scan::AltW},
-        // Canvas mode's Alt keys and shifted function keys have theirs too.
-        {Key::character('t', mod::alt), 0, 0x14},
-        {Key::character('P', mod::alt), 0, 0x19},
-        {Key::character('r', mod::alt), 0, 0x13},
-        {Key::character(',', mod::alt), 0, 0x33},
-        {Key::character('.', mod::alt), 0, 0x34},
-        {Key::character('1', mod::alt), 0, 0x78},
-        {Key::character('5', mod::alt), 0, 0x7C},
-        {Key::character('9', mod::alt), 0, 0x80},
-        {Key::character('0', mod::alt), 0, 0x81},
-        {Key::named(KeyName::f1, mod::shift), 0, 0x54},
-        {Key::named(KeyName::f4, mod::shift), 0, 0x57},
-        {Key::named(KeyName::f10, mod::shift), 0, 0x5D},
         // Every other key is unbound.
         {Key::character('j', mod::alt), 0, scan::Unbound},
-        {Key::character('<', mod::alt), 0, scan::Unbound},  // Alt-, with Shift held
-        {Key::character('1', mod::alt | mod::ctrl), 0, scan::Unbound},
-        {Key::named(KeyName::f11, mod::shift), 0, scan::Unbound},
-        {Key::named(KeyName::f4, mod::shift | mod::alt), 0, scan::Unbound},
         {Key::character(ctrl('I'), mod::alt), 0, scan::Unbound},  // Alt+Tab is no Alt-I
         {Key::character(ctrl('S'), mod::alt), 0, scan::Unbound},
         {Key::character('i', mod::alt | mod::ctrl), 0, scan::Unbound},
@@ -79,6 +62,7 @@ TEST(DosKeyCodes, EveryKeyAsTheFieldEditorReadsIt)
         {Key::named(KeyName::f12), 0, scan::Unbound},
         {Key::named(KeyName::keypad5), 0, scan::Unbound},
         {Key::named(KeyName::up, mod::shift), 0, scan::Unbound},
+        {Key::named(KeyName::f4, mod::shift), 0, scan::Unbound},
         {Key::named(KeyName::del, mod::ctrl), 0, scan::Unbound},
         {Key::named(KeyName::home, mod::other), 0, scan::Unbound},
         {Key::mouse_event(left_press()), 0, scan::Unbound},
