@@ -66,18 +66,26 @@ struct Field {
     ClearedField* cleared;
     const FieldKeys& keys;
     KeyClaim* claim;
+    const FieldEdits& edits;
     int first = 0;
+    bool changed = false;  // the last key changed the text or its colours
 
     int last() const { return len - 1; }
     bool scrolls() const { return width < len; }
+    bool coloured() const { return edits.attrs != nullptr; }
     void show() const
     {
-        if (!scrolls()) {
+        if (coloured()) {
+            for (int i = 0; i < std::min(width, len); ++i)
+                cputchxy(x + i, y, st[first + i], static_cast<unsigned char>(edits.attrs[first + i]));
+        } else if (!scrolls()) {
             sputsxy(x, y, st);
             return;
+        } else {
+            sputsxy(x, y, std::string(st + first, static_cast<size_t>(width)).c_str());
         }
-        sputsxy(x, y, std::string(st + first, static_cast<size_t>(width)).c_str());
-        show_hidden();
+        if (scrolls())
+            show_hidden();
     }
     void show_hidden() const
     {
@@ -109,13 +117,33 @@ void show_column(int n)
     sputsxy(colx, coly, temp.data());
 }
 
+// Colours move with their characters: cells [from, last) take those of
+// [from + by, last + by), or (by < 0) the other way round.
+void shift_colours(Field& f, int from, int by)
+{
+    char* a = f.edits.attrs;
+    if (by > 0)
+        std::copy_backward(a + from, a + f.last(), a + f.last() + 1);
+    else
+        std::copy(a + from - by, a + f.len, a + from);
+}
+
 void type_char(Field& f, char ch)
 {
+    f.changed = true;
     if (insert) {
         for (int i = f.last(); i > f.n; --i)
             f.st[i] = f.st[i - 1];
         f.st[f.n] = ch;
+        if (f.coloured()) {
+            shift_colours(f, f.n, 1);
+            f.edits.attrs[f.n] = static_cast<char>(f.edits.attr);
+        }
         f.show();
+    } else if (f.coloured()) {
+        f.st[f.n] = ch;
+        f.edits.attrs[f.n] = static_cast<char>(f.edits.attr);
+        cputchxy(f.screen_x(), f.y, ch, f.edits.attr);
     } else {
         f.st[f.n] = ch;
         sputchxy(f.screen_x(), f.y, ch);
@@ -125,17 +153,26 @@ void type_char(Field& f, char ch)
 
 void delete_char(Field& f)
 {
+    f.changed = true;
     for (int i = f.n; i < f.last(); ++i)
         f.st[i] = f.st[i + 1];
     f.st[f.last()] = ' ';
+    if (f.coloured())
+        shift_colours(f, f.n, -1);
     f.show();
 }
 
 void delete_word(Field& f)
 {
+    f.changed = true;
     const int p = field::word_run_end(f.st, f.n, f.len);
     strdel(f.st, f.n, p - f.n);
     pad(f.st, f.len);
+    if (f.coloured() && p > f.n) {
+        const char lastattr = f.edits.attrs[f.last()];
+        shift_colours(f, f.n, -(p - f.n));
+        std::fill(f.edits.attrs + f.len - (p - f.n), f.edits.attrs + f.len, lastattr);
+    }
     f.show();
 }
 
@@ -237,7 +274,11 @@ int edit_field(Field& f)
                 return ext.value;
             key = ext.value;
         }
+        const int before = f.n;
+        f.changed = false;
         const int result = handle_key(f, key);
+        if (f.changed && f.edits.changed)
+            f.edits.changed(before, f.n);
         if (result >= 0)
             return result;
         if (result == keep_editing && colx != 0)
@@ -271,9 +312,10 @@ void mark_sides(int x, int y, int len, char mark)
 namespace {
 
 const FieldKeys no_keys;
+const FieldEdits no_edits;
 
 int edit_string(int x, int y, int* c, char* st, int len, int width, ClearedField* cleared, const FieldKeys& keys,
-                KeyClaim* claim = nullptr)
+                KeyClaim* claim = nullptr, const FieldEdits& edits = no_edits)
 {
     if (len < 1) {  // no field to edit
         *c = 0;
@@ -285,7 +327,8 @@ int edit_string(int x, int y, int* c, char* st, int len, int width, ClearedField
     const std::string model(st);
     const std::string blankfield(static_cast<size_t>(len), ' ');
     pad(st, len);
-    Field f{x, y, len, st, std::clamp(*c, 0, len - 1), model, blankfield, std::clamp(width, 1, len), cleared, keys, claim};
+    Field f{x, y, len, st, std::clamp(*c, 0, len - 1), model, blankfield, std::clamp(width, 1, len), cleared, keys,
+            claim, edits};
     f.first = std::max(0, f.n - f.width + 1);
     f.show();
     const int code = edit_field(f);
@@ -320,6 +363,11 @@ int getstring(int x, int y, int* c, char* st, int len, const FieldKeys& keys)
 int getstring(int x, int y, int* c, char* st, int len, const FieldKeys& keys, KeyClaim& claim)
 {
     return edit_string(x, y, c, st, len, len, nullptr, keys, &claim);
+}
+
+int getstring(int x, int y, int* c, char* st, int len, const FieldKeys& keys, KeyClaim& claim, const FieldEdits& edits)
+{
+    return edit_string(x, y, c, st, len, len, nullptr, keys, &claim, edits);
 }
 
 }  // namespace tap

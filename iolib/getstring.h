@@ -53,4 +53,21 @@ struct KeyClaim {
 // The same as the call above, with keys claimed first.
 int getstring(int x, int y, int* c, char* st, int len, const FieldKeys& keys, KeyClaim& claim);
 
+// What a caller asks of the field beyond the text: with attrs (the field's
+// attribute bytes, beside st), its characters carry their colours: a typed
+// character takes attr in its cell, and the characters that insert mode,
+// Del and ^T move take their colours along (blanks coming in at the end
+// take the last cell's colour).
+// changed, when given, hears of every key that changed the text or its
+// colours, with the cursor column from before and after it.
+struct FieldEdits {
+    char* attrs = nullptr;
+    int attr = 0;
+    std::function<void(int before, int after)> changed;
+};
+
+// The same as the call above, with the field's edits as asked.
+int getstring(int x, int y, int* c, char* st, int len, const FieldKeys& keys, KeyClaim& claim,
+              const FieldEdits& edits);
+
 }  // namespace tap
