@@ -7,6 +7,9 @@
 #include "ansifile/workspace.h"
 #include "app/canvaskeys.h"
 #include "app/canvaspng.h"
+#include "app/glyphbar.h"
+#include "app/steps.h"
+#include "ioedc/glyphsets.h"
 #include "iolib/directvideo.h"
 #include "platform/console.h"
 #include "platform/textpage.h"
@@ -22,10 +25,25 @@ static_assert(canvas_max_rows == 9999);
 constexpr int note_x = 43;
 constexpr int note_width = 24;
 
+// After Row and Col: a swatch of the working colour (its foreground left,
+// its background right) and its hex; T while typing takes it, i while iCE
+// colours are on.
+constexpr int swatch_x = 18;
+constexpr char swatch = static_cast<char>(0xDD);  // left half block
+
+void colourstatus(const Editor& e)
+{
+    cputchxy(swatch_x, 24, swatch, e.workingattr());
+    con::gotoxy(swatch_x + 1, 24);
+    con::cprintf("%02X %c%c", e.workingattr(), e.colourtyping ? 'T' : ' ', e.doc.ice() ? 'i' : ' ');
+}
+
 }  // namespace
 
 void canvasstatus(const Editor& e)
 {
+    colourstatus(e);
+    glyph_bar(e.glyphset, e.workingattr());
     con::gotoxy(43, 24);
     con::cprintf("of %d", e.lines());
     if (e.cutnote) {
@@ -40,6 +58,13 @@ void canvasstatus(const Editor& e)
 }
 
 // Straight onto the page, characters only: the cursor stays in the field.
+void shownote(const Editor& e)
+{
+    std::string shown = e.note.substr(0, note_width);
+    shown.resize(note_width, ' ');
+    sputsxy(note_x, 24, shown.c_str());
+}
+
 void clearcutnote(Editor& e)
 {
     e.cutnote = false;
@@ -50,10 +75,37 @@ void showice(const Document& d) { set_bright_backgrounds(d.ice()); }
 
 void toggleice(Editor& e)
 {
+    snapshot(e);
     toggle_ice(e.doc);
     showice(e.doc);
 }
 
 void writepngarm(Editor& e) { e.note = writepng(e.doc, infname, note_width); }
+
+void depositglyph(Editor& e, int n) { depositchar(e, static_cast<char>(glyph_set(e.glyphset)[static_cast<size_t>(n - 1)])); }
+
+void nextset(Editor& e, int by)
+{
+    e.glyphset = (e.glyphset + by + glyph_set_count()) % glyph_set_count();
+}
+
+void pickcell(Editor& e)
+{
+    e.special = static_cast<unsigned char>(e.rowptr(e.y)[e.x]);
+    e.color = static_cast<unsigned char>(e.attrrow(e.y)[e.x]);
+    e.foreground = e.color % 16;
+    e.background = (e.color >> 4) % 16;
+}
+
+void redoarm(Editor& e) { redostep(e); }
+
+void saucearm(Editor& e)
+{
+    snapshot(e);
+    saucepanel(e.doc, [&e] {
+        e.policy.endchange(e);
+        snapshot(e);
+    });
+}
 
 }  // namespace tap

@@ -1,6 +1,6 @@
 // Canvas mode's policy: every row of a canvas that grows and shrinks within
-// its bounds, a screen of it in view; the keys only canvas mode binds; the
-// undo snapshot holds every row and the height.
+// its bounds, a screen of it in view; the keys only canvas mode binds;
+// typing in the working colour; every change a step of the undo history.
 #include <algorithm>
 
 #include "ansifile/canvas.h"
@@ -8,6 +8,7 @@
 #include "app/canvaskeys.h"
 #include "app/editor.h"
 #include "app/policy.h"
+#include "app/steps.h"
 #include "ioedc/pickers.h"
 #include "iolib/retcodes.h"
 #include "iolib/textutil.h"
@@ -24,14 +25,28 @@ bool CanvasPolicy::may_drop_row(const Document& d) const { return d.rows > canva
 
 namespace {
 
+// Alt with a letter, a digit, a comma or a full stop, and Shift with F1-F10:
+// every command has an Alt form, for terminals that send no shifted keys.
 int altkeys(const Key& k)
 {
-    if (k.alt_with('i'))
-        return retcode::alt_i;
-    if (k.alt_with('s'))
-        return retcode::alt_s;
-    if (k.alt_with('w'))
-        return retcode::alt_w;
+    using namespace retcode;
+    static constexpr struct {
+        char ch;
+        int code;
+    } alts[] = {
+        {'i', alt_i}, {'s', alt_s}, {'w', alt_w}, {'t', alt_t}, {'p', alt_p}, {'r', redo},
+        {',', prev_set}, {'.', next_set}, {'1', glyph(1)}, {'2', glyph(2)}, {'3', glyph(3)},
+        {'4', glyph(4)}, {'5', glyph(5)}, {'6', glyph(6)}, {'7', glyph(7)}, {'8', glyph(8)},
+        {'9', glyph(9)}, {'0', glyph(10)},
+    };
+    for (const auto& a : alts)
+        if (k.alt_with(a.ch))
+            return a.code;
+    if (k.is(KeyName::f4, mod::shift))
+        return redo;
+    for (int n = 1; n <= 10; ++n)
+        if (k.is(fkey_name(n), mod::shift))
+            return glyph(n);
     return -1;
 }
 
@@ -59,8 +74,17 @@ bool CanvasPolicy::claims(const Editor& e, const Key& k) const { return canvascl
 
 void CanvasPolicy::claimed(Editor& e, const Key& k) const { canvaskey(e, k); }
 
+// The cursor row's colours when typing takes the working colour; each key
+// that changes the row is a step.
+FieldEdits CanvasPolicy::edits(Editor& e) const
+{
+    return {e.colourtyping ? e.attrrow(e.y) : nullptr, e.workingattr(),
+            [&e](int before, int after) { fieldstep(e, before, after); }};
+}
+
 void CanvasPolicy::begin(Editor& e) const
 {
+    e.colourtyping = true;
     e.cutnote = source().rows_dropped;
     regrid(e);
     // Every row as wide as the canvas from the start, so that commands on
@@ -73,24 +97,21 @@ void CanvasPolicy::status(const Editor& e) const { canvasstatus(e); }
 
 void CanvasPolicy::help() const { do_canvas_help(); }
 
-void CanvasPolicy::snapshot(Editor& e) const
-{
-    // Room for both first, so that running out of memory leaves the old pair whole.
-    e.oldedscreen.reserve(e.doc.text.size());
-    e.oldcolormap.reserve(e.doc.attrs.size());
-    e.oldedscreen.assign(e.doc.text.begin(), e.doc.text.end());
-    e.oldcolormap.assign(e.doc.attrs.begin(), e.doc.attrs.end());
-    e.oldrows = e.doc.rows;
-}
+// The picker opens on the working colour, and Esc keeps it.
+int CanvasPolicy::pickcolor(int working) const { return get_color_from(working); }
 
-// The canvas also takes back its height of that moment.
-void CanvasPolicy::undo(Editor& e) const
-{
-    resize(e, e.oldrows);
-    std::copy(e.oldcolormap.begin(), e.oldcolormap.end(), e.colormap());
-    std::copy(e.oldedscreen.begin(), e.oldedscreen.end(), e.edscreen());
-    repaint(e);
-}
+// The history starts from the document as the loop's set-up left it.
+void CanvasPolicy::started(Editor& e) const { startsteps(e); }
+
+// The history keeps its own copy of the document: a snapshot only says
+// that a change begins.
+void CanvasPolicy::snapshot(Editor& e) const { openchange(e); }
+
+void CanvasPolicy::undo(Editor& e) const { undostep(e); }
+
+void CanvasPolicy::changing(Editor& e, int first, int last) const { openchange(e, first, last); }
+
+void CanvasPolicy::endchange(Editor& e) const { closechange(e); }
 
 std::string CanvasPolicy::image(const Document& d) const { return canvas_image(d); }
 

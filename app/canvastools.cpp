@@ -4,9 +4,18 @@
 
 namespace tap {
 
-// Until the undo history lands in the loop, a step is the loop's snapshot:
-// F4 takes the document back to it.
-void beginstep(Editor& e) { snapshot(e); }
-void endstep(Editor&) {}
+// A tool's step may span several keys (a drag, a floating block until it is
+// stamped): it is held open until endstep, which makes it one.
+void beginstep(Editor& e)
+{
+    snapshot(e);
+    e.change.held = true;
+}
+
+void endstep(Editor& e)
+{
+    e.change.held = false;
+    e.policy.endchange(e);
+}
 
 }  // namespace tap

@@ -51,6 +51,7 @@ void setup(Editor& e, int* px, int* py)
     e.y = *py;
     colx = 14;
     coly = 24;
+    e.policy.started(e);
 }
 
 // Until the first key, the status line says how many colours of a loaded
@@ -135,7 +136,7 @@ void rowup(Editor& e)
 
 void pickcolor(Editor& e)
 {
-    e.color = get_color();
+    e.color = e.policy.pickcolor(e.workingattr());
     e.foreground = e.color % 16;
     e.background = (e.color >> 4) % 16;
 }
@@ -172,15 +173,26 @@ void dispatch(Editor& e, int retcd)
     case first_row: e.y = 0; break;
     case last_row: e.y = e.lines() - 1; break;
     case alt_i: toggleice(e); break;
-    case alt_s: saucepanel(e.doc); break;
+    case alt_s: saucearm(e); break;
     case alt_w: writepngarm(e); break;
     case claimed: e.policy.claimed(e, e.claim.taken); break;
-    default: beep(); break;  // Esc, Left/Right at the row's ends, End, ^W, unknown codes
+    case prev_set: nextset(e, -1); break;
+    case next_set: nextset(e, 1); break;
+    case alt_t: e.colourtyping = !e.colourtyping; break;
+    case alt_p: pickcell(e); break;
+    case redo: redoarm(e); break;
+    default:
+        if (retcd >= glyph1 && retcd <= glyph10)
+            depositglyph(e, retcd - glyph1 + 1);
+        else
+            beep();
+        break;  // Esc, Left/Right at the row's ends, End, ^W, unknown codes
     }
 }
 
 // A command that needs memory (a snapshot, a taller document) takes it
 // before it changes anything: when there is none, the command is refused.
+// What it changed is then an undo step, where the policy keeps them.
 void command(Editor& e, int retcd)
 {
     e.note.clear();
@@ -190,6 +202,7 @@ void command(Editor& e, int retcd)
         con::report_mouse(false);
     try {
         dispatch(e, retcd);
+        e.policy.endchange(e);
     } catch (const std::bad_alloc&) {
         beep();
     }
@@ -243,7 +256,8 @@ void run(Editor& e, int* px, int* py, const LeaveCheck& mayleave)
     for (;;) {
         follow(e);
         statusline(e);
-        const int retcd = getstring(e.sx, e.screenrow(e.y), &e.x, e.rowptr(e.y), e.wid(), e.policy.keys(), e.claim);
+        const int retcd = getstring(e.sx, e.screenrow(e.y), &e.x, e.rowptr(e.y), e.wid(), e.policy.keys(), e.claim,
+                                    e.policy.edits(e));
         command(e, retcd);
         if (retcd != retcode::ctrl_w && retcd != retcode::end)
             continue;

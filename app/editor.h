@@ -8,6 +8,7 @@
 
 #include "ansifile/document.h"
 #include "app/canvastools.h"
+#include "app/history.h"
 #include "app/policy.h"
 #include "iolib/getstring.h"
 
@@ -46,6 +47,20 @@ struct Editor {
     KeyClaim claim;
     CanvasTools tools;
 
+    // Canvas mode: the undo history, and the change a command is making.
+    struct Change {
+        bool open = false;
+        bool rows = false;        // only rows first..last
+        bool held = false;        // a tool's step, made one when the tool ends it (app/canvastools.h)
+        int first = 0, last = 0;
+        HistoryCursor before;     // where the cursor was when it began
+    };
+    History history;
+    Change change;
+    std::string otherstate;       // the history's view of the SAUCE record and iCE state
+    bool colourtyping = false;    // Alt-T: typing, deposits, boxes and lines write the working colour
+    int glyphset = 0;             // the set Alt-1 ... Alt-0 deposit from
+
     // The grids, rows of wid() + 1 bytes, and their shape.
     char* edscreen() const { return doc.text.data(); }
     char* colormap() const { return doc.attrs.data(); }
@@ -56,6 +71,7 @@ struct Editor {
     char* rowptr(int r) const { return doc.textrow(r); }
     char* attrrow(int r) const { return doc.attrrow(r); }
     int screenrow(int r) const { return sy + r - top; }
+    int workingattr() const { return background * 16 + foreground; }
 };
 
 // The document takes new_rows rows when the policy lets it; the view, the
@@ -68,6 +84,9 @@ void regrid(Editor& e);
 
 void statusline(const Editor& e);  // row 24: where the cursor is, the modes
 void snapshot(Editor& e);        // the policy's undo snapshot
+// A command that changes rows first..last and takes no snapshot says so
+// first (the policy may make the change an undo step).
+void changing(Editor& e, int first, int last);
 void repaint(const Editor& e);   // redrawc over the rows in view, the screen rows below them as outside, a mark over them
 bool placeview(Editor& e);       // scrolls the view to the cursor; true when it moved
 void follow(Editor& e);          // the same, repainting when it or the mark moved
@@ -81,6 +100,9 @@ void splitrow(Editor& e);
 void zap(Editor& e);
 void togglesynch();
 void deposit(Editor& e);
+// ^L's deposit of ch: at the cursor, shown at once (in the working colour
+// where typing takes it); the cursor moves right, but from the last column.
+void depositchar(Editor& e, char ch);
 
 // The drawing tools' two-press and one-press arms.
 void paintarm(Editor& e);

@@ -94,7 +94,7 @@ void History::reset(const HistoryState& doc)
     steps_.clear();
     undone_ = 0;
     bytes_ = 0;
-    dropped_ = false;
+    dropped_ = 0;
     text_ = *doc.text;
     attrs_ = *doc.attrs;
     other_ = doc.other ? *doc.other : std::string();
@@ -245,7 +245,7 @@ void History::trim()
     while (bytes_ > bound_ && steps_.size() - undone_ > 1) {
         bytes_ -= steps_.front().size();
         steps_.pop_front();
-        dropped_ = true;
+        ++dropped_;
     }
 }
 

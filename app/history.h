@@ -54,7 +54,8 @@ public:
     std::size_t undone() const { return undone_; }
     std::size_t bytes() const { return bytes_; }
     // The bound made the history drop its oldest steps since the last reset.
-    bool dropped() const { return dropped_; }
+    bool dropped() const { return dropped_ > 0; }
+    std::size_t dropped_steps() const { return dropped_; }
 
 private:
     // Rows [at, at + count) of one plane are the change. It holds the other
@@ -92,7 +93,7 @@ private:
     std::deque<Step> steps_;
     std::size_t undone_ = 0;  // steps at the end that are undone
     std::size_t bytes_ = 0;
-    bool dropped_ = false;
+    std::size_t dropped_ = 0;
     std::vector<char> text_, attrs_;  // the document as of the last step
     std::string other_;
 };

@@ -46,18 +46,29 @@ public:
     virtual void claimed(Editor& e, const Key& k) const = 0;
     // Whether the mouse's reports are asked for while the loop reads keys.
     virtual bool mouse() const = 0;
+    // What the field editor does with the cursor row beyond its text (its
+    // colours, and who hears of each key that changed it).
+    virtual FieldEdits edits(Editor& e) const = 0;
 
-    // Before the loop's set-up.
+    // Before the loop's set-up, and once it is done.
     virtual void begin(Editor& e) const = 0;
+    virtual void started(Editor& e) const = 0;
     // The status line's own part, after the mode tag.
     virtual void status(const Editor& e) const = 0;
     // F1.
     virtual void help() const = 0;
+    // F5: the working attribute chosen, working being the one in use.
+    virtual int pickcolor(int working) const = 0;
 
     // The undo snapshot: taken before a command changes more than the row;
     // F4 gives it back.
     virtual void snapshot(Editor& e) const = 0;
     virtual void undo(Editor& e) const = 0;
+    // Before a command changes rows first..last only and takes no snapshot
+    // (^L, a glyph), and after every command: where each change is an undo
+    // step, these make it one.
+    virtual void changing(Editor& e, int first, int last) const = 0;
+    virtual void endchange(Editor& e) const = 0;
 
     // The bytes a save would write: whether the work changed since the loop began.
     virtual std::string image(const Document& d) const = 0;
@@ -80,11 +91,16 @@ public:
     bool claims(const Editor&, const Key&) const override { return false; }
     void claimed(Editor&, const Key&) const override {}
     bool mouse() const override { return false; }
+    FieldEdits edits(Editor&) const override { return {}; }
     void begin(Editor&) const override {}
+    void started(Editor&) const override {}
     void status(const Editor&) const override {}
     void help() const override;
+    int pickcolor(int working) const override;
     void snapshot(Editor& e) const override;
     void undo(Editor& e) const override;
+    void changing(Editor&, int, int) const override {}
+    void endchange(Editor&) const override {}
     std::string image(const Document& d) const override;
 
 private:
@@ -92,9 +108,11 @@ private:
 };
 
 // Canvas mode: every row of the canvas, 22 in view; the keys only it binds
-// (Alt-I, Alt-S, Alt-W; ^Q R and ^Q C to the first and last row) and those
-// its block, mouse and brush tools read (app/canvaskeys.h); rows past the
-// limit of a load said until the first key.
+// (Alt-I, Alt-S, Alt-W, the glyph sets, Alt-T, Alt-P, redo; ^Q R and ^Q C
+// to the first and last row) and those its block, mouse and brush tools
+// read (app/canvaskeys.h); typing in the working colour; an undo history
+// where every change is a step; rows past the limit of a load said until
+// the first key.
 class CanvasPolicy final : public Policy {
 public:
     explicit CanvasPolicy(const LoadedFile& source = {}) : Policy(source) {}
@@ -108,11 +126,16 @@ public:
     bool claims(const Editor& e, const Key& k) const override;
     void claimed(Editor& e, const Key& k) const override;
     bool mouse() const override { return true; }
+    FieldEdits edits(Editor& e) const override;
     void begin(Editor& e) const override;
+    void started(Editor& e) const override;
     void status(const Editor& e) const override;
     void help() const override;
+    int pickcolor(int working) const override;
     void snapshot(Editor& e) const override;
     void undo(Editor& e) const override;
+    void changing(Editor& e, int first, int last) const override;
+    void endchange(Editor& e) const override;
     std::string image(const Document& d) const override;
 };
 

@@ -103,6 +103,20 @@ void zap(Editor& e)
 
 void togglesynch() { colorsynch = colorsynch ? 0 : 1; }
 
+void depositchar(Editor& e, char ch)
+{
+    changing(e, e.y, e.y);
+    e.rowptr(e.y)[e.x] = ch;
+    if (e.colourtyping) {
+        e.attrrow(e.y)[e.x] = static_cast<char>(e.workingattr());
+        cputchxy(e.sx + e.x, e.screenrow(e.y), ch, e.workingattr());
+    } else {
+        sputchxy(e.sx + e.x, e.screenrow(e.y), ch);
+    }
+    if (e.x < e.wid() - 1)
+        ++e.x;
+}
+
 // A 0 would end the row and cut off its text, so there is nothing to deposit.
 void deposit(Editor& e)
 {
@@ -111,10 +125,7 @@ void deposit(Editor& e)
         beep();
         return;
     }
-    e.rowptr(e.y)[e.x] = ch;
-    sputchxy(e.sx + e.x, e.screenrow(e.y), ch);
-    if (e.x < e.wid() - 1)
-        ++e.x;
+    depositchar(e, ch);
 }
 
 }  // namespace tap

@@ -2,6 +2,7 @@
 // fields over the canvas, which is shown again unchanged when it closes.
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "app/canvasarms.h"
@@ -48,7 +49,7 @@ bool editfields(std::array<std::string, 3>& values)
 
 }  // namespace
 
-void saucepanel(Document& c)
+void saucepanel(Document& c, const std::function<void()>& written)
 {
     open_panel(sauce_panel());
     std::array<std::string, 3> values;
@@ -72,12 +73,16 @@ void saucepanel(Document& c)
     }
     // Only what was changed is written, so a field left alone keeps its bytes
     // (records from elsewhere may pad with NULs where we pad with blanks).
-    if (values[0] != c.sauce->title())
-        c.sauce->set_title(values[0]);
-    if (values[1] != c.sauce->author())
-        c.sauce->set_author(values[1]);
-    if (values[2] != c.sauce->group())
-        c.sauce->set_group(values[2]);
+    const auto set = [&](bool differs, auto write) {
+        if (!differs)
+            return;
+        write();
+        if (written)
+            written();
+    };
+    set(values[0] != c.sauce->title(), [&] { c.sauce->set_title(values[0]); });
+    set(values[1] != c.sauce->author(), [&] { c.sauce->set_author(values[1]); });
+    set(values[2] != c.sauce->group(), [&] { c.sauce->set_group(values[2]); });
 }
 
 }  // namespace tap

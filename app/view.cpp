@@ -59,6 +59,7 @@ bool resize(Editor& e, int new_rows)
 {
     if (!e.policy.may_resize(new_rows))
         return false;
+    snapshot(e);  // a new height is a change of its own, or part of the command's
     const int oldview = e.view();
     e.doc.resize(new_rows);
     regrid(e);
@@ -120,5 +121,7 @@ void pagedown(Editor& e)
 }
 
 void snapshot(Editor& e) { e.policy.snapshot(e); }
+
+void changing(Editor& e, int first, int last) { e.policy.changing(e, first, last); }
 
 }  // namespace tap

@@ -30,6 +30,8 @@ const FieldKeys& WorkspacePolicy::keys() const
 
 void WorkspacePolicy::help() const { do_help(); }
 
+int WorkspacePolicy::pickcolor(int) const { return get_color(); }
+
 void WorkspacePolicy::snapshot(Editor& e) const
 {
     e.cantakeback = false;

@@ -42,6 +42,14 @@ void makebox(char* edscreen, int wid, Rect r, const BOXCHARS& set)
     cell(edscreen, wid, r.bottom, r.right) = set.blr;
 }
 
+void paintframe(char* colormap, int wid, Rect r, int color)
+{
+    paintrect(colormap, wid, {r.left, r.top, r.right, r.top}, color);
+    paintrect(colormap, wid, {r.left, r.bottom, r.right, r.bottom}, color);
+    paintrect(colormap, wid, {r.left, r.top, r.left, r.bottom}, color);
+    paintrect(colormap, wid, {r.right, r.top, r.right, r.bottom}, color);
+}
+
 void unmakebox(char* edscreen, int wid, Rect r)
 {
     for (int col = r.left; col <= r.right; ++col) {

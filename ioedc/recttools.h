@@ -12,6 +12,7 @@ Rect spanned(int x1, int y1, int x2, int y2);
 
 void paintrect(char* colormap, int wid, Rect r, int color);            // attributes only
 void makebox(char* edscreen, int wid, Rect r, const BOXCHARS& set);    // frame characters
+void paintframe(char* colormap, int wid, Rect r, int color);           // the frame's attributes
 void unmakebox(char* edscreen, int wid, Rect r);                       // frame cells become blanks
 
 }  // namespace tap

@@ -45,7 +45,17 @@ enum Code : int {
     last_row = 32,   // ^Q C
     alt_w = 33,      // Alt-W
     claimed = 34,    // a key the caller claimed (KeyClaim, iolib/getstring.h)
+    glyph1 = 35,     // Alt-1 ... Alt-9, Alt-0 (or Shift-F1 ... Shift-F10): glyph 1 to 10 of the set
+    glyph10 = 44,
+    prev_set = 45,   // Alt-,
+    next_set = 46,   // Alt-.
+    alt_t = 47,      // Alt-T
+    alt_p = 48,      // Alt-P
+    redo = 49,       // Alt-R, Shift-F4
 };
+
+// The code of the key that deposits glyph n (1 to 10) of the set.
+constexpr Code glyph(int n) { return static_cast<Code>(glyph1 + n - 1); }
 
 // The code that function key n (1 to 10) ends a field with.
 constexpr Code fkey(int n) { return static_cast<Code>(f1 + n - 1); }

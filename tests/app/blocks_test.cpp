@@ -148,14 +148,15 @@ TEST_F(Blocks, TheMarkIsShownReversedWithoutChangingTheCellsAndEscDropsIt)
     // Page cells (3, 2) and (4, 2): canvas row 1, columns 2 and 3; (5, 3) below.
     std::map<int, std::array<unsigned char, 3>> shown;
     keys.before_read = [&](int n) { shown[n] = {page_attr(3, 2), page_attr(4, 2), page_attr(5, 3)}; };
-    to(2, 1);               // keys 0-3
-    shift(KeyName::right);  // 4: marks columns 2-3 of row 1
-    keys.type("Z");         // 5: typed into the marked row, the mark stays over it
-    keys.esc();             // 6
+    alt('t');               // key 0: typing keeps the cells' colours
+    to(2, 1);               // keys 1-4
+    shift(KeyName::right);  // 5: marks columns 2-3 of row 1
+    keys.type("Z");         // 6: typed into the marked row, the mark stays over it
+    keys.esc();             // 7
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(shown[5], (std::array<unsigned char, 3>{0x61, 0x70, 0x2A}));  // blue on brown; black on grey
-    EXPECT_EQ(shown[6], (std::array<unsigned char, 3>{0x61, 0x70, 0x2A}));
-    EXPECT_EQ(shown[7], (std::array<unsigned char, 3>{0x1E, 0x08, 0x2A}));  // Esc: as they are
+    EXPECT_EQ(shown[6], (std::array<unsigned char, 3>{0x61, 0x70, 0x2A}));  // blue on brown; black on grey
+    EXPECT_EQ(shown[7], (std::array<unsigned char, 3>{0x61, 0x70, 0x2A}));
+    EXPECT_EQ(shown[8], (std::array<unsigned char, 3>{0x1E, 0x08, 0x2A}));  // Esc: as they are
     EXPECT_EQ(attr(1, 2), 0x1E);
     EXPECT_EQ(attr(1, 3), 0x08);
     EXPECT_EQ(cells(2, 1, 3), "aZc");

@@ -238,7 +238,7 @@ TEST_F(CanvasCommands, UndoTakesBackTheCanvasHeight)
     EXPECT_EQ(c.rows, 58);  // back to before the last ^Y
     for (int r = 0; r < 10; ++r)
         ASSERT_EQ(text(r), label(r));
-    EXPECT_EQ(text(10), std::string(80, ' '));
+    EXPECT_EQ(text(10), label(12));  // the row that ^Y took, its text too
     EXPECT_EQ(text(11), label(13));
 
     SetUp();

@@ -1,6 +1,7 @@
 // Canvas mode's own keys: Alt-I (iCE colours and the SAUCE flag), Alt-S (the
 // SAUCE panel), and the help's page of canvas keys. In the default mode the
 // same keys do nothing.
+#include "app/funkeyhelp.h"
 #include "tests/app/canvas_fixture.h"
 #include "tests/app/edit_fixture.h"
 
@@ -184,6 +185,29 @@ TEST_F(DefaultModeKeys, CanvasKeysAreUnboundOutsideCanvasMode)
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(text(0), padded("xbc"));
     EXPECT_FALSE(bright_backgrounds());
+}
+
+// The drawing keys too: no glyph, no set, no pick, no redo; typing keeps the
+// cells' colours and F5 opens on 07 as the Part has it.
+TEST_F(DefaultModeKeys, CanvasDrawingKeysAreUnboundOutsideCanvasMode)
+{
+    settext(0, "abc");
+    for (const char ch : std::string("1234567890,.tpr"))
+        keys.alt(ch);
+    for (int n = 1; n <= 10; ++n)
+        keys.key(Key::named(fkey_name(n), mod::shift));
+    std::string field;
+    keys.before_read = [&](int) {
+        if (page_text(26, 13, 2) != "  " && field.empty() && page_row(2).find("Color Attribute") != std::string::npos)
+            field = page_text(26, 13, 2);
+    };
+    keys.type("x").fkey(5).key(keycode::esc);
+    funkey_help();
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(text(0), padded("xbc"));
+    EXPECT_EQ(attr(0, 0), 15);
+    EXPECT_EQ(field, "07");
+    EXPECT_EQ(page_row(25).substr(0, 5), "1Help");
 }
 
 }  // namespace

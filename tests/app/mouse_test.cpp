@@ -126,19 +126,17 @@ TEST_F(MouseLoop, TheWheelScrollsTheViewThreeRows)
 
 TEST_F(MouseLoop, APressOnTheGlyphSetRowTakesThatGlyph)
 {
-    // Row 25 as canvas mode shows a set: a key's digit, then its glyph.
-    const std::string set = "1\xB0 2\xB1 3\xB2 4\xDB";
-    for (size_t i = 0; i < set.size(); ++i)
-        videopage()[static_cast<size_t>(cell_offset(static_cast<int>(i) + 1, 25))] = static_cast<unsigned char>(set[i]);
-    press(4, 25);  // the digit 2
+    // Row 25 shows the first set: each key's digit, then its glyph, from
+    // column 11 four columns apart ("1░  2▒  3▓  4█").
+    press(15, 25);  // the digit 2
     press(1, 1);
     drag(2, 1);
     release(2, 1);
-    press(8, 25);  // the glyph after 3
+    press(20, 25);  // the glyph after 3
     press(1, 2);
     drag(2, 2);
     release(2, 2);
-    press(3, 25);  // between keys: nothing
+    press(17, 25);  // between keys: nothing
     press(1, 3);
     drag(2, 3);
     release(2, 3);

@@ -359,7 +359,7 @@ TEST(CanvasMode, TheViewScrollsOneRowAtItsEdges)
         s.wait_for([&] { return view_from(top) && s.shows(24, 1, "Row:  " + std::to_string(top)); },
                    "the view from row " + std::to_string(top));
     }
-    EXPECT_TRUE(s.shows(25, 73, "0VrLin"));
+    EXPECT_TRUE(s.shows(25, 1, "Set 1/9   1░  2▒  3▓  4█"));
     EXPECT_TRUE(s.shows(23, 1, std::string(80, ' ')));
 }
 

@@ -40,6 +40,7 @@ std::vector<std::string> args_for(bool canvas)
 void type_and_save(Session& s, const std::string& ch, const std::string& row1)
 {
     wait_editing(s);
+    s.send("\x1bt");  // canvas mode: typing keeps the cell's colour (the default mode ignores Alt-T)
     s.type(ch);
     s.wait_for([&] { return s.shows(1, 1, row1) && s.cursor() == Cursor{1, 2}; }, "the typed " + ch);
     s.key(VTERM_KEY_END);

@@ -64,20 +64,28 @@ TEST_F(Keys, GlyphsOfCodesTypedAsCharactersAreTypedOthersIgnored)
 // nothing, and the letter typed after it lands where it would have anyway.
 // Canvas mode binds Shift+arrows (a block's mark) and takes the mouse: a
 // left press there places the cursor, so those are sent in the default mode
-// only.
+// only; so are the shifted function keys and the Alt keys of its glyphs and
+// redo.
 TEST(UnboundKeys, ModifiedKeysAltKeysAndMouseReportsChangeNothingInEitherMode)
 {
     const std::vector<std::string> unbound = {
-        "\x1b[1;2A",  "\x1b[1;5C",  "\x1b[3;5~",    "\x1b[1;3H", "\x1b[1;2P",      "\x1b[15;2~",  // xterm
-        "\x1b[23~",   "\x1b[24~",   "\x1b[1;2S",    "\x1b[Z",    "\x1b[E",         "\x1b\x1b[A",
-        "\x1b[a",     "\x1bOd",     "\x1b[2$",      "\x1b[7^",   "\x1b[26~",       "\x1b[11^",   // rxvt
-        "\x1b[29~",   "\x1b[25~",   "\x1b[G",                                                       // Linux
-        "\x1bx",      "\x1b" "1",   "\x1b,",        "\x1bT",     "\x1b\x7f",                        // Alt
+        "\x1b[1;2A",  "\x1b[1;5C",  "\x1b[3;5~",    "\x1b[1;3H",                                    // xterm
+        "\x1b[23~",   "\x1b[24~",   "\x1b[Z",       "\x1b[E",    "\x1b\x1b[A",
+        "\x1b[a",     "\x1bOd",     "\x1b[2$",      "\x1b[7^",   "\x1b[11^",                     // rxvt
+        "\x1b[G",                                                                                  // Linux
+        "\x1bx",      "\x1b\x7f",                                                                  // Alt
         "\x1b[<0;10;5M", "\x1b[<32;11;5M", "\x1b[<0;11;5m", "\x1b[<64;3;3M", "\x1b[<2;300;240M",       // mouse
         "\x1b[M !!",  "\x1b[M#!!",  "\x1b[I",       "\x1b[O",    "\x1b[200~",      "\x1b[201~",
     };
     const std::set<std::string> canvas_keys = {"\x1b[1;2A", "\x1b[a", "\x1b[<0;10;5M", "\x1b[M !!"};
+    const std::vector<std::string> unbound_by_default = {
+        "\x1b[1;2P", "\x1b[15;2~", "\x1b[1;2S", "\x1b[26~", "\x1b[29~", "\x1b[25~",  // Shift-F1, F5, F4
+        "\x1b" "1",  "\x1b,",      "\x1bT",                                           // Alt-1, Alt-, Alt-T
+    };
     for (const bool canvas : {false, true}) {
+        std::vector<std::string> keys = unbound;
+        if (!canvas)
+            keys.insert(keys.end(), unbound_by_default.begin(), unbound_by_default.end());
         SCOPED_TRACE(canvas ? "canvas mode" : "default mode");
         TempDir dir;
         Session s(canvas ? Launch{TAP_BINARY, {"--canvas", "new.ans"}, dir.path()} : Launch{TAP_BINARY, {}, dir.path()});
@@ -91,12 +99,12 @@ TEST(UnboundKeys, ModifiedKeysAltKeysAndMouseReportsChangeNothingInEitherMode)
         s.type("ab");
         wait_cursor_at(s, 2, 3);
         const std::vector<std::string> before = screen_image(s, Session::kRows, true);
-        for (size_t i = 0; i < unbound.size(); ++i) {
+        for (size_t i = 0; i < keys.size(); ++i) {
             SCOPED_TRACE("key " + std::to_string(i));
-            if (canvas && canvas_keys.count(unbound[i]) != 0)
+            if (canvas && canvas_keys.count(keys[i]) != 0)
                 continue;
             const std::string letter(1, static_cast<char>('A' + i % 26));
-            s.send(unbound[i]);
+            s.send(keys[i]);
             s.type(letter);
             s.wait_for([&] { return s.shows(2, 3, letter) && s.cursor() == Cursor{2, 4}; }, "the letter after the key");
             s.key(VTERM_KEY_LEFT);

@@ -99,13 +99,17 @@ TEST(LeavePrompt, LeavingUnsavedAsksOnlyAfterAChange)
         const char* what;
         std::function<void(Session&)> edit;
         bool changed;
+        bool changed_on_canvas;
     };
     const Case cases[] = {
-        {"nothing done", [](Session&) {}, false},
-        {"a letter typed", [](Session& s) { s.type("X"); }, true},
-        {"a paint", [](Session& s) { s.fkey(3); s.fkey(3); }, true},
-        {"a letter typed over itself", [](Session& s) { s.type("H"); }, false},
-        {"a letter typed and taken back", [](Session& s) { s.type("X"); s.fkey(4); }, false},
+        {"nothing done", [](Session&) {}, false, false},
+        {"a letter typed", [](Session& s) { s.type("X"); }, true, true},
+        {"a paint", [](Session& s) { s.fkey(3); s.fkey(3); }, true, true},
+        // Typing keeps the cell's colour in the default mode, and in canvas
+        // mode after Alt-T (which the default mode ignores).
+        {"a letter typed over itself", [](Session& s) { s.send("\x1bt"); s.type("H"); }, false, false},
+        {"a letter typed over itself in the working colour", [](Session& s) { s.type("H"); }, false, true},
+        {"a letter typed and taken back", [](Session& s) { s.type("X"); s.fkey(4); }, false, false},
     };
     const struct {
         const char* what;
@@ -127,8 +131,9 @@ TEST(LeavePrompt, LeavingUnsavedAsksOnlyAfterAChange)
                 wait_prompt(s, "pic ");
                 leave.blank(s);
                 s.wait_for([&] { return s.ended() || s.shows(25, 1, kLeaveQuestion); }, "the question or the end");
-                EXPECT_EQ(s.shows(25, 1, kLeaveQuestion), c.changed) << s.dump();
-                if (c.changed)
+                const bool changed = canvas ? c.changed_on_canvas : c.changed;
+                EXPECT_EQ(s.shows(25, 1, kLeaveQuestion), changed) << s.dump();
+                if (changed)
                     s.type("Y");
                 EXPECT_EQ(s.wait_exit(), 0);
                 EXPECT_EQ(s.restore_problems(), "");
@@ -150,6 +155,7 @@ TEST(LeavePrompt, NoToLeavingUnsavedBringsTheNameBack)
             TempDir dir;
             Session s(on_picture(dir, canvas));
             wait_editing(s);
+            s.send("\x1bt");  // canvas mode: typing keeps the cell's colour, so the file holds "Xello"
             s.type("X");
             s.key(VTERM_KEY_END);
             wait_prompt(s, "pic ");

@@ -26,24 +26,25 @@ int row_showing(const Session& s, std::string_view text)
     return 0;
 }
 
+bool shows_key_row(const Session& s) { return s.shows(25, 73, "0VrLin") || s.shows(25, 66, "Alt-, Alt-. set"); }
+
 void wait_editing(Session& s, std::source_location where)
 {
-    s.wait_for([&] { return s.shows(24, 1, "Row:") && s.shows(25, 73, "0VrLin"); }, "the editing screen", kDeadline,
-               where);
+    s.wait_for([&] { return s.shows(24, 1, "Row:") && shows_key_row(s); }, "the editing screen", kDeadline, where);
 }
 
 void wait_editing_on_altscreen(Session& s, std::source_location where)
 {
-    s.wait_for([&] { return s.shows(24, 1, "Row:") && s.shows(25, 73, "0VrLin") && s.altscreen(); },
-               "the editing screen", kDeadline, where);
+    s.wait_for([&] { return s.shows(24, 1, "Row:") && shows_key_row(s) && s.altscreen(); }, "the editing screen",
+               kDeadline, where);
 }
 
 void start_empty(Session& s, std::source_location where)
 {
     s.wait_for_text(3, 1, "Input file (CR for none)? ", kDeadline, where);
     s.key(VTERM_KEY_ENTER);
-    s.wait_for([&] { return s.shows(25, 73, "0VrLin") && s.cursor() == Cursor{1, 1}; }, "the editing screen",
-               kDeadline, where);
+    s.wait_for([&] { return shows_key_row(s) && s.cursor() == Cursor{1, 1}; }, "the editing screen", kDeadline,
+               where);
 }
 
 void confirm_leave_unsaved(Session& s, std::source_location where)

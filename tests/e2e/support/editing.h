@@ -10,6 +10,8 @@ namespace tap::e2e {
 
 // The row of the screen that shows text, or 0.
 int row_showing(const Session& s, std::string_view text);
+// Row 25 shows the function-key bar, or canvas mode's glyph bar in its place.
+bool shows_key_row(const Session& s);
 
 // Waits for the editing screen: the status line and the function key row.
 void wait_editing(Session& s, std::source_location where = std::source_location::current());
