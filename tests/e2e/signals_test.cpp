@@ -208,6 +208,7 @@ TEST_F(Signals, AStopAfterAnExportKeepsTheWork) {
     fs::copy_file(fs::path(TAP_SOURCE_DIR) / "tests/fixtures/ansi/other_editor.ans", dir.path() / "art.ans");
     Session& s = start(dir.path(), {"--canvas", "art.ans"});
     s.wait_for([&] { return s.shows(1, 1, "╔══╗") && s.shows(24, 1, "Row:"); }, "the loaded picture");
+    s.send("\x1bt");  // typing keeps the cell's colour
     s.type("Z");
     s.wait_for([&] { return s.shows(1, 1, "Z══╗") && s.cursor() == Cursor{1, 2}; }, "the typed Z");
     s.send("\x1bw");  // Alt-W
@@ -540,6 +541,7 @@ TEST_F(Signals, AnUntouchedFileLeavesNothingBehind) {
                 s.key(VTERM_KEY_DOWN);
                 s.key(VTERM_KEY_RIGHT);
                 if (undone) {
+                    s.send("\x1bt");  // canvas mode: typing keeps the cells' colours (the default ignores Alt-T)
                     s.type("Q");
                     s.wait_for([&] { return s.shows(2, 2, "Q"); }, "the typed Q");
                     s.key(VTERM_KEY_LEFT);
