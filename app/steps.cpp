@@ -142,7 +142,6 @@ void undostep(Editor& e)
     HistoryCursor at = cursor(e);
     if (!e.history.undo(state(e), at)) {
         beep();
-        e.note = "nothing to undo";
         return;
     }
     stepped(e, at);
@@ -154,7 +153,6 @@ void redostep(Editor& e)
     HistoryCursor at = cursor(e);
     if (!e.history.redo(state(e), at)) {
         beep();
-        e.note = "nothing to redo";
         return;
     }
     stepped(e, at);

@@ -53,9 +53,9 @@ struct Status {
 Status status(const Session& s)
 {
     Status st;
-    const std::string line = s.row_text(24);
-    std::sscanf(line.c_str(), "Row:%d", &st.row);
-    std::sscanf(line.c_str() + 42, "of %d", &st.height);
+    // By columns: the status line holds glyphs of more than one byte.
+    std::sscanf(s.text(24, 1, 8).c_str(), "Row:%d", &st.row);
+    std::sscanf(s.text(24, 43, 8).c_str(), "of %d", &st.height);
     return st;
 }
 

@@ -83,6 +83,12 @@ const std::vector<Key>& keytable()
         mouse(MouseButton::right, MouseAction::drag, 3, 23), mouse(MouseButton::right, MouseAction::release, 3, 23),
         mouse(MouseButton::wheel_down, MouseAction::press, 9, 9), mouse(MouseButton::wheel_up, MouseAction::press, 9, 9),
         mouse(MouseButton::left, MouseAction::press, 14, 25),
+        // Canvas mode's drawing keys and redo, after the keys above so that
+        // inputs made for those still press the same keys.
+        Key::character('1', mod::alt), Key::character('5', mod::alt), Key::character('0', mod::alt),
+        Key::character(',', mod::alt), Key::character('.', mod::alt), Key::character('t', mod::alt),
+        Key::character('p', mod::alt), Key::character('r', mod::alt), named(KeyName::f4, mod::shift),
+        named(KeyName::f1, mod::shift),
     };
     return keys;
 }
