@@ -50,7 +50,7 @@ void write_slow(const fs::path& path, const std::string& first, size_t size)
 std::vector<std::string> loaded_screen(const fs::path& dir, const std::vector<std::string>& args)
 {
     Session s(Launch{TAP_BINARY, args, dir});
-    s.wait_for([&] { return s.shows(24, 1, "Row:") && s.shows(25, 73, "0VrLin"); }, "the editing screen",
+    s.wait_for([&] { return s.shows(24, 1, "Row:") && shows_key_row(s); }, "the editing screen",
                std::chrono::duration_cast<std::chrono::milliseconds>(kLongLoad));
     s.settle(std::chrono::milliseconds(100));
     return screen_image(s, Session::kRows, true);
@@ -80,7 +80,7 @@ TEST(LoadProgress, ALongLoadSaysHowFarItGotAndLeavesTheScreenAsAQuickOne)
             },
             "the progress line");
         EXPECT_EQ(line.substr(0, 8), "Loading ") << "at the start of row 25";
-        s.wait_for([&] { return s.shows(24, 1, "Row:") && s.shows(25, 73, "0VrLin"); }, "the editing screen",
+        s.wait_for([&] { return s.shows(24, 1, "Row:") && shows_key_row(s); }, "the editing screen",
                    std::chrono::duration_cast<std::chrono::milliseconds>(kLongLoad));
         s.settle(std::chrono::milliseconds(100));
         EXPECT_EQ(screen_image(s, Session::kRows, true), quick);
