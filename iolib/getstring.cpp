@@ -75,15 +75,20 @@ struct Field {
     bool coloured() const { return edits.attrs != nullptr; }
     void show() const
     {
-        if (coloured()) {
-            for (int i = 0; i < std::min(width, len); ++i)
-                cputchxy(x + i, y, st[first + i], static_cast<unsigned char>(edits.attrs[first + i]));
-        } else if (!scrolls()) {
+        if (!scrolls()) {
             sputsxy(x, y, st);
             return;
-        } else {
-            sputsxy(x, y, std::string(st + first, static_cast<size_t>(width)).c_str());
         }
+        sputsxy(x, y, std::string(st + first, static_cast<size_t>(width)).c_str());
+        show_hidden();
+    }
+    // A coloured field after its characters and colours moved: the cells
+    // from column from on, with their colours (those before keep what the
+    // screen shows there).
+    void show_from(int from) const
+    {
+        for (int i = std::max(from - first, 0); i < std::min(width, len - first); ++i)
+            cputchxy(x + i, y, st[first + i], static_cast<unsigned char>(edits.attrs[first + i]));
         if (scrolls())
             show_hidden();
     }
@@ -138,8 +143,10 @@ void type_char(Field& f, char ch)
         if (f.coloured()) {
             shift_colours(f, f.n, 1);
             f.edits.attrs[f.n] = static_cast<char>(f.edits.attr);
+            f.show_from(f.n);
+        } else {
+            f.show();
         }
-        f.show();
     } else if (f.coloured()) {
         f.st[f.n] = ch;
         f.edits.attrs[f.n] = static_cast<char>(f.edits.attr);
@@ -157,9 +164,12 @@ void delete_char(Field& f)
     for (int i = f.n; i < f.last(); ++i)
         f.st[i] = f.st[i + 1];
     f.st[f.last()] = ' ';
-    if (f.coloured())
+    if (f.coloured()) {
         shift_colours(f, f.n, -1);
-    f.show();
+        f.show_from(f.n);
+    } else {
+        f.show();
+    }
 }
 
 void delete_word(Field& f)
@@ -172,8 +182,10 @@ void delete_word(Field& f)
         const char lastattr = f.edits.attrs[f.last()];
         shift_colours(f, f.n, -(p - f.n));
         std::fill(f.edits.attrs + f.len - (p - f.n), f.edits.attrs + f.len, lastattr);
+        f.show_from(f.n);
+    } else {
+        f.show();
     }
-    f.show();
 }
 
 // The second key of ^Q, read without extended-key handling: an extended key

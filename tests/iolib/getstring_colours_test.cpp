@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "iolib/directvideo.h"
 #include "iolib/getstring.h"
 #include "iolib/retcodes.h"
 #include "iolib/settings.h"
@@ -37,6 +38,9 @@ protected:
     Coloured run(const Coloured& in, int start, bool hook = true)
     {
         Coloured f = in;
+        // The screen as the loop's repaint leaves it: each cell in its colour.
+        for (int i = 0; i < width; ++i)
+            cputchxy(i + 1, 1, f.text[static_cast<size_t>(i)], static_cast<unsigned char>(f.attrs[static_cast<size_t>(i)]));
         f.text.push_back('\0');
         FieldEdits edits{f.attrs.data(), 0x4E, nullptr};
         if (hook)
@@ -76,6 +80,27 @@ TEST_F(ColouredField, TypedCharactersTakeTheColourAndMovedOnesKeepTheirs)
         }
     }
     insert = 0;
+}
+
+// Cells the key did not change keep what the screen shows there (a block's
+// mark drawn over the row, say): the field writes colours only where they
+// changed.
+TEST_F(ColouredField, CellsLeftAloneKeepTheirColoursOnTheScreen)
+{
+    keys.type("X").key(KeyName::left).key(KeyName::del).enter();
+    cputchxy(1, 1, 'a', 0x70);  // over the stored colour 01 of column 1
+    Coloured f;
+    f.text.push_back('\0');
+    FieldEdits edits{f.attrs.data(), 0x4E, nullptr};
+    int c = 4;
+    KeyClaim none;
+    for (int i = 2; i <= width; ++i)
+        cputchxy(i, 1, f.text[static_cast<size_t>(i - 1)], 0x70);
+    getstring(1, 1, &c, f.text.data(), width, no_keys, none, edits);
+    EXPECT_EQ(page_attr(1, 1), 0x70);
+    EXPECT_EQ(page_attr(4, 1), 0x70);  // before the cells Del moved
+    EXPECT_EQ(page_attr(5, 1), 0x06);  // f moved left with its colour
+    EXPECT_EQ(page_char(5, 1), 'f');
 }
 
 // ^T on "ab  cdef" from column 2 takes the two blanks; the blanks coming in
