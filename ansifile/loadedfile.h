@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/textpage.h"
+
 namespace tap {
 
 struct LoadedFile {
@@ -21,7 +23,7 @@ struct LoadedFile {
     // Canvas mode: what its SAUCE record says that a save changes.
     std::string data_type = {};  // the record's data type when it is not character art
     int columns = 0;             // its width when the canvas cannot take it, else 0
-    int saved_columns = 80;      // the canvas's width, which a save writes
+    int saved_columns = page_cols;  // the canvas's width, which a save writes
 
     bool dropped_something() const
     {
