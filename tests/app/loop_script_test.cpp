@@ -10,6 +10,7 @@
 //                            or canvas row N
 //   attr N COLS HH           before: the attribute of those cells, in hex
 //   keys KEY...              the keys, in order; End is pressed after them
+//   repeat N KEY...          the keys, in order, N times over
 //   ? row N "TEXT"           after: page row N shows TEXT padded with blanks
 //                            to 80, and so does the workspace row; on a
 //                            canvas, canvas row N holds it (padded to its
@@ -191,10 +192,11 @@ std::vector<Key> keys_of(const std::string& key)
     throw std::invalid_argument("not a key: " + key);
 }
 
-void add_keys(LoopCase& c, const std::vector<std::string>& w)
+// The keys of words w[first...], the whole run pressed rounds times.
+void add_keys(LoopCase& c, const std::vector<std::string>& w, size_t first = 1, int rounds = 1)
 {
-    std::vector<Key> all;
-    for (size_t i = 1; i < w.size(); ++i) {
+    std::vector<Key> run;
+    for (size_t i = first; i < w.size(); ++i) {
         std::string key = w[i];
         int times = 1;
         const size_t star = key.rfind('*');
@@ -204,8 +206,11 @@ void add_keys(LoopCase& c, const std::vector<std::string>& w)
         }
         const std::vector<Key> keys = keys_of(key);
         for (int t = 0; t < times; ++t)
-            all.insert(all.end(), keys.begin(), keys.end());
+            run.insert(run.end(), keys.begin(), keys.end());
     }
+    std::vector<Key> all;
+    for (int r = 0; r < rounds; ++r)
+        all.insert(all.end(), run.begin(), run.end());
     c.setup.push_back([all](LoopRun& run) {
         for (const Key& key : all)
             run.keys.key(key);
@@ -260,6 +265,8 @@ void add_line(LoopCase& c, const std::vector<std::string>& w)
         });
     } else if (verb == "keys") {
         add_keys(c, w);
+    } else if (verb == "repeat" && w.size() >= 3) {
+        add_keys(c, w, 2, std::stoi(w[1]));
     } else if (verb == "?" && w.size() == 4 && w[1] == "row") {
         const Range rows = range_of(w[2]);
         const std::string text = text_of(w[3]);
