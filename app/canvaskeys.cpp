@@ -17,9 +17,12 @@ bool canvasclaims(const Editor& e, const Key& k)
 
 void canvaskey(Editor& e, const Key& k)
 {
-    if (mouseclaims(e, k))
+    if (mouseclaims(e, k)) {
         mousekey(e, k);
-    else if (brushclaims(e, k))
+        return;
+    }
+    enddrag(e);
+    if (brushclaims(e, k))
         brushkey(e, k);
     else
         blockkey(e, k);

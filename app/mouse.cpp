@@ -95,6 +95,7 @@ void drawcell(Editor& e, int col, int row)
 
 void press(Editor& e, const Mouse& m, const ScreenCell& at)
 {
+    enddrag(e);  // one whose release never came
     Drag& d = e.tools.drag;
     if (at.y == page_rows && m.button == MouseButton::left) {
         pickglyph(e, at.x);
@@ -159,7 +160,9 @@ void drag(Editor& e, const Mouse& m, const ScreenCell& at)
     e.y = row;
 }
 
-void release(Editor& e)
+}  // namespace
+
+void enddrag(Editor& e)
 {
     Drag& d = e.tools.drag;
     if (d.kind == Drag::Kind::mark)
@@ -168,8 +171,6 @@ void release(Editor& e)
         endstep(e);
     d = {};
 }
-
-}  // namespace
 
 bool opens_panel(int retcd)
 {
@@ -194,7 +195,7 @@ void mousekey(Editor& e, const Key& k)
     switch (m.action) {
     case MouseAction::press: press(e, m, at); break;
     case MouseAction::drag: drag(e, m, at); break;
-    case MouseAction::release: release(e); break;
+    case MouseAction::release: enddrag(e); break;
     case MouseAction::move: break;
     }
 }

@@ -15,6 +15,9 @@ inline constexpr int wheel_rows = 3;  // rows a notch of the wheel scrolls
 // Every mouse event, in canvas mode (reporting is on only there).
 bool mouseclaims(const Editor& e, const Key& k);
 void mousekey(Editor& e, const Key& k);
+// A drag under way ends as its release would end it (its mark taken, its
+// step made): at the release, and before any other key the tools read.
+void enddrag(Editor& e);
 
 // Whether the loop's exit code opens a panel (F1, F2, F5, F6, Alt-S), which
 // reads its keys with mouse reports off.

@@ -643,5 +643,58 @@ TEST_F(Blocks, EveryCommandAcrossViewsOnA600RowCanvasIsUndoneInOneStep)
     }
 }
 
+// Through the undo history: each tool's change is one step, so F4 walks back
+// through a mixed run of them one at a time, and Alt-R forward again.
+TEST_F(Blocks, F4AndAltRGoThroughTheToolsStepsOneAtATime)
+{
+    abc();
+    std::vector<size_t> ends;  // the read index right after each step's keys
+    const auto done = [&] { ends.push_back(keys.keys_left()); };
+    done();  // the canvas as loaded
+    to(2, 1);
+    shift(KeyName::right, 2);
+    alt('x');  // cut
+    done();
+    to(20, 5);
+    alt('v');
+    keys.enter();  // paste
+    done();
+    glyph("db");   // (not a change)
+    keys.mouse(MouseButton::left, MouseAction::press, 1, 9);
+    keys.mouse(MouseButton::left, MouseAction::drag, 30, 9);
+    keys.mouse(MouseButton::left, MouseAction::release, 30, 9);  // a drawn line
+    done();
+    to(20, 5);
+    shift(KeyName::right, 2);
+    alt('m');
+    keys.key(KeyName::down).key(KeyName::down);
+    keys.enter();  // a move
+    done();
+    alt('h');  // a flip of the mark (none: beeps), then the brush
+    alt('d');
+    keys.type(" ");
+    alt('d');
+    done();
+    const size_t steps = ends.size() - 1;
+    std::map<size_t, Cells> seen;  // read index: the canvas then
+    keys.before_read = [&](int n) { seen[static_cast<size_t>(n)] = cells_of(c); };
+    for (size_t i = 0; i < steps; ++i)
+        keys.fkey(4);
+    for (size_t i = 0; i < steps; ++i)
+        keys.alt('r');
+    const size_t total = keys.keys_left();
+    EXPECT_EQ(run(), 1);  // the flip without a mark
+    std::vector<Cells> after_step;
+    for (const size_t end : ends)
+        after_step.push_back(seen.at(end));
+    for (size_t i = 0; i + 1 < after_step.size(); ++i)
+        EXPECT_NE(after_step[i], after_step[i + 1]) << "step " << i + 1 << " changed nothing";
+    for (size_t j = 1; j <= steps; ++j) {
+        EXPECT_EQ(seen.at(ends.back() + j), after_step[steps - j]) << "after F4 number " << j;
+        EXPECT_EQ(seen.at(ends.back() + steps + j), after_step[j]) << "after Alt-R number " << j;
+    }
+    EXPECT_EQ(seen.size(), total + 1);  // every key read, End too
+}
+
 }  // namespace
 }  // namespace tap::test

@@ -69,6 +69,22 @@ TEST_F(MouseLoop, ADragIsOneUndoStep)
         EXPECT_EQ(text(r), std::string(80, ' ')) << r;
 }
 
+// A release that never came: the next press, or a key the tools read, ends
+// the drag's step, so F4 takes back that drag and nothing after it.
+TEST_F(MouseLoop, ADragWithoutItsReleaseEndsAtTheNextPressOrToolKey)
+{
+    glyph("db");
+    press(1, 1);
+    drag(5, 1);       // no release
+    press(1, 3);
+    drag(5, 3);       // no release either
+    keys.alt('b');    // a mark at the cursor, row 3, column 5
+    keys.fkey(4);     // takes back the second drag only
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(row(0, 0, 6), "\xDB\xDB\xDB\xDB\xDB ");
+    EXPECT_EQ(text(2), std::string(80, ' '));
+}
+
 TEST_F(MouseLoop, ADragBeforeAnyGlyphBeepsOnceAndDrawsNothing)
 {
     press(1, 1);
