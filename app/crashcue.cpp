@@ -62,7 +62,7 @@ public:
             crash(kind_);
         return inner_->readkey();
     }
-    void present(const ScreenFrame& frame) override { inner_->present(frame); }
+    void present(const Frame& frame) override { inner_->present(frame); }
     void bell() override { inner_->bell(); }
     void tone(int hz, int ms) override { inner_->tone(hz, ms); }
     void sleep(int ms) override { inner_->sleep(ms); }

@@ -18,7 +18,7 @@ int main()
     FrameWriter writer(xterm_codes(), ColorDepth::colors256);
     vscreen page = editing_page();
     std::string out;
-    writer.write({page, 1, 1}, out);
+    writer.write({.page = page}, {}, out);
 
     std::size_t total = 0;
     std::size_t most = 0;
@@ -26,7 +26,7 @@ int main()
     for (int col = 1; col <= 79; ++col) {
         type_letter(page, col);
         out.clear();
-        writer.write({page, col + 1, 1}, out);
+        writer.write({.page = page, .cursor_x = col + 1}, {}, out);
         total += out.size();
         if (out.size() > most) {
             most = out.size();

@@ -15,7 +15,8 @@ void write_cells(int b, int x, int y, const char* st, AttrOf attr_of)
     if (page == nullptr)
         return;
     long long at = con::mode_offset(x, y);
-    for (int k = 0; st[k] != '\0' && at + 1 < page_bytes; ++k, at += 2) {
+    const auto bytes = static_cast<long long>(page->size());
+    for (int k = 0; st[k] != '\0' && at + 1 < bytes; ++k, at += 2) {
         if (at < 0)
             continue;
         (*page)[at] = static_cast<unsigned char>(st[k]);
@@ -30,7 +31,7 @@ void bclear(int b)
     vscreen* page = pool_buffer(b);
     if (page == nullptr)
         return;
-    blank_cells(page->data(), page_cols * page_rows, buffer_attr());
+    blank_cells(page->data(), page->rows() * page->cols(), buffer_attr());
 }
 
 void bwrite(int b, int x, int y, const char* st)

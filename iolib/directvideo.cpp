@@ -11,7 +11,7 @@ namespace {
 // page has been chosen yet).
 unsigned char* cell_at(long long at)
 {
-    if (crtscreen == nullptr || at < 0 || at + 1 >= page_bytes)
+    if (crtscreen == nullptr || at < 0 || at + 1 >= static_cast<long long>(crtscreen->size()))
         return nullptr;
     return crtscreen->data() + at;
 }
@@ -21,7 +21,7 @@ unsigned char* cell_at(long long at)
 void sputsxy(int x, int y, const char* st)
 {
     long long at = con::mode_offset(x, y);
-    for (; *st != '\0' && at < page_bytes; ++st, at += 2)
+    for (; *st != '\0' && crtscreen != nullptr && at < static_cast<long long>(crtscreen->size()); ++st, at += 2)
         if (unsigned char* cell = cell_at(at))
             cell[0] = static_cast<unsigned char>(*st);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Direct writes into the video page through crtscreen, at screen column x,
-// row y (from 1). Text past column 80 continues on the next row; nothing is
+// row y (from 1). Text past the last column continues on the next row; nothing is
 // written outside the page. The cursor does not move.
 
 namespace tap {

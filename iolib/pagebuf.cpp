@@ -93,7 +93,7 @@ void save2buff(char* buff)
 {
     decide_adapter();
     if (buff != nullptr)
-        std::memcpy(buff, crtscreen->data(), page_bytes);
+        std::memcpy(buff, crtscreen->data(), std::min<size_t>(crtscreen->size(), page_bytes));
 }
 
 void copyscreen(int i, int j)

@@ -14,7 +14,7 @@ constexpr int pc_color[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
 
-void PageSurface::clear(unsigned char attr) { blank_cells(page.data(), page_cols * page_rows, attr); }
+void PageSurface::clear(unsigned char attr) { blank_cells(page.data(), page.rows() * page.cols(), attr); }
 
 Interpreter::Interpreter(Surface& surface, con::State& st) : surface(surface), st(st) { restart_rendition(); }
 

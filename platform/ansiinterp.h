@@ -49,13 +49,13 @@ protected:
     ~Surface() = default;
 };
 
-// The text page as a surface: 25 rows that scroll.
+// The text page as a surface: its rows (25 in the default mode), which scroll.
 class PageSurface final : public Surface {
 public:
     explicit PageSurface(vscreen& page) : page(page) {}
-    int rows() const override { return page_rows; }
-    int cols() const override { return page_cols; }
-    unsigned char* row(int y) override { return page.data() + cell_offset(1, y); }
+    int rows() const override { return page.rows(); }
+    int cols() const override { return page.cols(); }
+    unsigned char* row(int y) override { return page.row(y); }
     void scroll_up(unsigned char attr) override { scroll_page_up(page, attr); }
     void clear(unsigned char attr) override;
 

@@ -28,7 +28,7 @@ std::string vformat(const char* fmt, va_list args)
 
 void linefeed()
 {
-    if (console.y < page_rows)
+    if (console.y < videopage().rows())
         ++console.y;
     else
         scroll_page_up(videopage(), console.attr);
@@ -36,10 +36,10 @@ void linefeed()
 
 void put_glyph(unsigned char ch)
 {
-    const int at = cell_offset(console.x, console.y);
+    const int at = videopage().offset(console.x, console.y);
     videopage()[at] = ch;
     videopage()[at + 1] = console.attr;
-    if (++console.x > page_cols) {
+    if (++console.x > videopage().cols()) {
         console.x = 1;
         linefeed();
     }
@@ -51,7 +51,7 @@ void erase_left()
     if (console.x == 1)
         return;
     --console.x;
-    videopage()[cell_offset(console.x, console.y)] = ' ';
+    videopage()[videopage().offset(console.x, console.y)] = ' ';
 }
 
 }  // namespace
@@ -67,14 +67,14 @@ void textbackground(int color)
 
 void clrscr()
 {
-    blank_cells(videopage().data(), page_cols * page_rows, console.attr);
+    blank_cells(videopage().data(), videopage().rows() * videopage().cols(), console.attr);
     console.x = 1;
     console.y = 1;
 }
 
 void gotoxy(int x, int y)
 {
-    if (x < 1 || x > page_cols || y < 1 || y > page_rows)
+    if (x < 1 || x > videopage().cols() || y < 1 || y > videopage().rows())
         return;
     console.x = x;
     console.y = y;
@@ -85,7 +85,8 @@ int wherey() { return console.y; }
 
 void clreol()
 {
-    blank_cells(videopage().data() + cell_offset(console.x, console.y), page_cols - console.x + 1, console.attr);
+    blank_cells(videopage().data() + videopage().offset(console.x, console.y), videopage().cols() - console.x + 1,
+                console.attr);
 }
 
 // Console output handles the bell, backspace, line feed (down only, as the
@@ -113,7 +114,8 @@ void cprintf(const char* fmt, ...)
     cputs(text);
 }
 
-int columns() { return page_cols; }
+int columns() { return videopage().cols(); }
+int rows() { return videopage().rows(); }
 
 long long mode_offset(int x, int y)
 {
@@ -121,8 +123,19 @@ long long mode_offset(int x, int y)
 }
 
 namespace {
-// The frame the host shows while the program waits.
-ScreenFrame frame() { return {videopage(), console.x, console.y, border_color(), bright_backgrounds()}; }
+// The frame the host shows while the program waits. One frame is kept and
+// filled in at each wait, so that the page is copied into cells it already
+// has instead of new ones.
+const Frame& frame()
+{
+    static Frame waiting;
+    waiting.page = videopage();
+    waiting.cursor_x = console.x;
+    waiting.cursor_y = console.y;
+    waiting.border = border_color();
+    waiting.bright_backgrounds = bright_backgrounds();
+    return waiting;
+}
 }  // namespace
 
 void show_over(int y, std::string_view text, unsigned char attr)

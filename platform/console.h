@@ -22,10 +22,11 @@ void clrscr();                   // blanks in the text attribute, cursor home
 void gotoxy(int x, int y);       // ignored outside the page
 int wherex();
 int wherey();
-void clreol();                   // blanks from the cursor to column 80; cursor stays
+void clreol();                   // blanks from the cursor to the last column; cursor stays
 void cputs(std::string_view text);
 void cprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-int columns();                   // text columns of the current mode: 80
+int columns();                   // text columns of the page: 80, or the terminal's in canvas mode
+int rows();                      // text rows of the page: 25, or the terminal's in canvas mode
 // Byte offset of cell (x, y), from 1, on a page of the current mode; long
 // long, so that any int coordinates give a representable (if off-page) one.
 long long mode_offset(int x, int y);

@@ -2,20 +2,10 @@
 // What the program waits on: keys, time and sound. The terminal provides one
 // host; tests provide a scripted one. The console is the only caller.
 
+#include "platform/frame.h"
 #include "platform/key.h"
-#include "platform/textpage.h"
 
 namespace tap {
-
-// What the user should see, built where the program waits and handed to the
-// host, which shows it and reads nothing else.
-struct ScreenFrame {
-    const vscreen& page;
-    int cursor_x = 1;  // the console cursor, from 1
-    int cursor_y = 1;
-    int border = 0;  // PC colour 0-15 around the page
-    bool bright_backgrounds = false;  // attribute bit 7: a bright background, not blink
-};
 
 // A cell's size on the terminal's screen in pixels; 0 where it is not known.
 struct CellSize {
@@ -27,8 +17,9 @@ public:
     virtual ~Host() = default;
     // The next key.
     virtual Key readkey() = 0;
-    // Show the frame on the user's screen; called before every wait.
-    virtual void present(const ScreenFrame& frame) { (void)frame; }
+    // Show the frame on the user's screen, and read nothing else; called
+    // before every wait.
+    virtual void present(const Frame& frame) { (void)frame; }
     // The console bell (the character 7 written to the console).
     virtual void bell() {}
     // The speaker: a tone of hz for ms milliseconds.

@@ -99,36 +99,40 @@ void FrameWriter::forget()
     visible_ = -1;
 }
 
-void FrameWriter::write(const Frame& next, std::string& out)
+void FrameWriter::write(const Frame& next, Geometry terminal, std::string& out)
 {
-    if (next.rows < page_rows || next.cols < page_cols) {
-        too_small(next, out);
+    if (terminal.rows < page_rows || terminal.cols < page_cols) {
+        too_small(terminal, out);
         return;
     }
-    const bool all = !valid_ || next.rows != rows_ || next.cols != cols_ || next.border != border_;
+    const bool all = !valid_ || terminal != Geometry{rows_, cols_} || next.border != border_
+                     || next.page.geometry() != page_.geometry();
     if (all)
-        repaint(next, out);
+        repaint(next, terminal, out);
     if (!next.cursor_visible && visible_ != 0) {
         out += codes_.civis;
         visible_ = 0;
     }
     // The cells to compare in each row: the page's, where it changed; the
-    // whole row after a repaint or where rows were moved.
+    // whole row after a repaint or where rows were moved. A page larger than
+    // the terminal (made for its size before a resize) shows as much as fits.
     std::vector<int> width(static_cast<size_t>(rows_), all ? cols_ : 0);
     std::vector<int> changed;
-    constexpr int row_bytes = page_cols * 2;
+    const int row_bytes = next.page.cols() * 2;
+    const int rows_shown = std::min(next.page.rows(), rows_);
+    const int cols_shown = std::min(next.page.cols(), cols_);
     const bool same_looks = next.bright_backgrounds == bright_;
     bright_ = next.bright_backgrounds;
-    for (int r = 0; r < page_rows; ++r) {
-        const auto* bytes = next.page.data() + r * row_bytes;
-        if (!all && same_looks && std::equal(bytes, bytes + row_bytes, page_.data() + r * row_bytes))
+    for (int r = 0; r < rows_shown; ++r) {
+        const auto* bytes = next.page.row(r + 1);
+        if (!all && same_looks && std::equal(bytes, bytes + row_bytes, page_.row(r + 1)))
             continue;  // as the terminal shows it already
-        for (int x = 0; x < page_cols; ++x) {
+        for (int x = 0; x < cols_shown; ++x) {
             const int attr = bytes[2 * x + 1];
             want(r, x) = cell_of(bytes[2 * x], bright_ && attr >= 0x80 ? bright_looks + attr - 0x80 : attr);
         }
         changed.push_back(r);
-        width[static_cast<size_t>(r)] = std::max(width[static_cast<size_t>(r)], page_cols);
+        width[static_cast<size_t>(r)] = std::max(width[static_cast<size_t>(r)], cols_shown);
     }
     page_ = next.page;
     runs_.clear();
@@ -151,9 +155,9 @@ void FrameWriter::write(const Frame& next, std::string& out)
 
 // Everything again: the screen cleared (in the border colour where erasing
 // takes the background), then every cell that differs from that.
-void FrameWriter::repaint(const Frame& next, std::string& out)
+void FrameWriter::repaint(const Frame& next, Geometry terminal, std::string& out)
 {
-    resize(next.rows, next.cols);
+    resize(terminal.rows, terminal.cols);
     border_ = next.border;
     valid_ = true;
     message_ = false;
@@ -172,11 +176,11 @@ void FrameWriter::repaint(const Frame& next, std::string& out)
     cursor_ = {0, 0};
 }
 
-void FrameWriter::too_small(const Frame& next, std::string& out)
+void FrameWriter::too_small(Geometry terminal, std::string& out)
 {
-    if (message_ && next.rows == rows_ && next.cols == cols_)
+    if (message_ && terminal.rows == rows_ && terminal.cols == cols_)
         return;
-    resize(next.rows, next.cols);
+    resize(terminal.rows, terminal.cols);
     valid_ = false;
     message_ = true;
     const int plain = look_class_[0x07];
@@ -255,7 +259,9 @@ void FrameWriter::scroll(const std::vector<int>& changed, std::vector<int>& move
         return;
     const bool can_up = codes_.dl || !codes_.dl1.empty() || !codes_.ind.empty();
     const bool can_down = codes_.il || !codes_.il1.empty() || !codes_.ri.empty();
-    std::array<int, page_rows> diff{};
+    const int area = page_rows_shown();  // rows below the page never move
+    std::vector<int>& diff = row_diff_;
+    diff.assign(static_cast<size_t>(area), 0);
     for (const int r : changed)
         diff[static_cast<size_t>(r)] = differing(r, r);
 
@@ -298,19 +304,19 @@ void FrameWriter::scroll(const std::vector<int>& changed, std::vector<int>& move
         int gain = 0, top = 0, bottom = 0, n = 0, look = -1;
         bool up = true;
     } best;
-    for (int n = 1; n < page_rows; ++n) {
+    for (int n = 1; n < area; ++n) {
         for (const bool up : {true, false}) {
             if (up ? !can_up : !can_down)
                 continue;
             const int d = up ? n : -n;
-            auto follows = [&](int r) { return r + d >= 0 && r + d < page_rows && differing(r, r + d) == 0; };
-            for (int a = 0; a < page_rows;) {
+            auto follows = [&](int r) { return r + d >= 0 && r + d < area && differing(r, r + d) == 0; };
+            for (int a = 0; a < area;) {
                 if (!follows(a)) {
                     ++a;
                     continue;
                 }
                 int b = a;
-                while (b + 1 < page_rows && follows(b + 1))
+                while (b + 1 < area && follows(b + 1))
                     ++b;
                 Choice c{0, up ? a : a - n, up ? b + n : b, n, -1, up};
                 const int in_first = up ? b + 1 : a - n;
@@ -661,8 +667,8 @@ void FrameWriter::emit(std::string& out, Pos target, bool repainted)
     cursor_ = target;
     // After a repaint, the colours of the cell under the cursor: the next key
     // most likely writes there.
-    if (repainted && target.row >= 0 && target.row < page_rows && target.col < page_cols) {
-        const int attr = page_[static_cast<size_t>(cell_offset(target.col + 1, target.row + 1) + 1)];
+    if (repainted && target.row >= 0 && target.row < page_rows_shown() && target.col < page_.cols()) {
+        const int attr = page_[static_cast<size_t>(page_.offset(target.col + 1, target.row + 1) + 1)];
         const int under = look_class_[bright_ && attr >= 0x80 ? bright_looks + attr - 0x80 : attr];
         sgr(pen_, under, out);
         pen_ = under;

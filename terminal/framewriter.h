@@ -1,6 +1,7 @@
 #pragma once
 // The bytes that bring the terminal from what it shows to the next frame: the
-// page at the top left, the border colour around it, the cursor. Pure: it
+// page at the top left (as much of it as the terminal holds), the border
+// colour around it, the cursor. Pure: it
 // keeps a picture of the terminal (cells, colours, cursor) and appends bytes;
 // the caller sends them.
 //
@@ -30,6 +31,7 @@
 // cell, and the column number on the status line in other colours) cost two
 // colour changes more and a cursor move back. Curses still reads the
 // terminal's description (terminal_type.h).
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -40,32 +42,21 @@
 #include "terminal/glyphs.h"
 #include "terminal/palette.h"
 #include "terminal/termcodes.h"
+#include "platform/frame.h"
 #include "platform/textpage.h"
 
 namespace tap {
-
-// What the terminal should show.
-struct Frame {
-    const vscreen& page;
-    int cursor_x = 1;  // the console cursor, from 1
-    int cursor_y = 1;
-    bool cursor_visible = true;
-    int border = 0;  // PC colour 0-15 around the page
-    int rows = page_rows;  // the terminal's size
-    int cols = page_cols;
-    bool bright_backgrounds = false;  // attribute bit 7: a bright background, not blink
-};
 
 class FrameWriter {
 public:
     // Each page byte goes out as its entry in glyphs.
     FrameWriter(TermCodes codes, ColorDepth depth, Glyphs glyphs = utf8_glyphs());
 
-    // Appends to out the bytes that make the terminal show next. The first
-    // frame, and one after a change of size or border colour or forget(),
-    // repaints everything. A terminal smaller than the page gets a message
-    // instead, once per size.
-    void write(const Frame& next, std::string& out);
+    // Appends to out the bytes that make a terminal of the size given show
+    // next. The first frame, and one after a change of the terminal's or the
+    // page's size, of the border colour, or forget(), repaints everything. A
+    // terminal smaller than 80 x 25 gets a message instead, once per size.
+    void write(const Frame& next, Geometry terminal, std::string& out);
     // The terminal shows something we do not know (it was given away and
     // taken back): the next frame repaints everything.
     void forget();
@@ -112,9 +103,11 @@ private:
         int cost = 0;
     };
 
-    void repaint(const Frame& next, std::string& out);
-    void too_small(const Frame& next, std::string& out);
+    void repaint(const Frame& next, Geometry terminal, std::string& out);
+    void too_small(Geometry terminal, std::string& out);
     void resize(int rows, int cols);
+    // Rows of the page that the terminal shows.
+    int page_rows_shown() const { return std::min(page_.rows(), rows_); }
 
     // Rows that moved.
     void scroll(const std::vector<int>& changed, std::vector<int>& moved, std::string& out);
@@ -175,7 +168,7 @@ private:
     bool valid_ = false;    // shown_ is what the terminal shows
     bool message_ = false;  // the small-terminal message is up, for rows_ x cols_
     std::vector<Cell> shown_, want_;
-    vscreen page_{};  // the page in want_
+    TextPage page_;  // the page in want_
     Pos cursor_;
     int pen_ = -1;      // the look whose colours the terminal writes in; -1: not known
     int visible_ = -1;  // the cursor shown (1), hidden (0), not known (-1)
@@ -184,6 +177,7 @@ private:
     std::vector<Run> runs_, trial_runs_;
     std::vector<std::vector<std::pair<int, Written>>> written_;  // per run, per entering pen
     std::vector<Cell> erased_row_;
+    std::vector<int> row_diff_;
     std::string scratch_, trial_;
 };
 

@@ -76,7 +76,7 @@ public:
     void close();
 
     Key readkey() override;
-    void present(const ScreenFrame& frame) override;
+    void present(const Frame& frame) override;
     void bell() override;
     void tone(int hz, int ms) override;
     void sleep(int ms) override;
@@ -91,7 +91,7 @@ private:
     void wait_input(int timeout_ms);
     void read_input();
     void read_size();
-    bool too_small() const { return rows < page_rows || cols < page_cols; }
+    bool too_small() const { return size.rows < page_rows || size.cols < page_cols; }
     void take_keys(size_t from);
     void take_report(std::string& bytes);
     void paint();
@@ -113,11 +113,7 @@ private:
     std::string frame;
     // The last frame handed over, kept to paint again on a resize or a
     // continue while the program waits.
-    struct {
-        vscreen page{};
-        int cursor_x = 1, cursor_y = 1, border = 0;
-        bool bright_backgrounds = false;
-    } shown;
+    Frame shown;
     bool have_frame = false;
     std::string bel;
     // Leaving our screen: head, then (once known) the shell's cursor saved
@@ -130,7 +126,7 @@ private:
     bool awaiting_report = false;  // the cursor report is taken out of the keys
     CursorReportReader report_reader;
     bool report_counts = true;     // it says where the shell's cursor is
-    int rows = page_rows, cols = page_cols;
+    Geometry size;  // the terminal's
     bool mouse_reports = false;  // the terminal can report the mouse
     bool mouse_on = false;
     bool pixels_questioned = false;  // asked whether it has SGR-Pixels
@@ -266,7 +262,7 @@ CellSize Terminal::cell_pixels()
 {
     if (xpixels <= 0 || ypixels <= 0)
         return {};
-    return {xpixels / cols, ypixels / rows};
+    return {xpixels / size.cols, ypixels / size.rows};
 }
 
 // The answer to the question about SGR-Pixels: a terminal that knows the
@@ -438,8 +434,7 @@ void Terminal::read_size()
 {
     winsize ws{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-        rows = ws.ws_row;
-        cols = ws.ws_col;
+        size = {.rows = ws.ws_row, .cols = ws.ws_col};
         xpixels = ws.ws_xpixel;
         ypixels = ws.ws_ypixel;
     }
@@ -450,13 +445,9 @@ void Terminal::read_size()
 
 // --- output ---------------------------------------------------------------
 
-void Terminal::present(const ScreenFrame& next)
+void Terminal::present(const Frame& next)
 {
-    shown.page = next.page;
-    shown.cursor_x = next.cursor_x;
-    shown.cursor_y = next.cursor_y;
-    shown.border = next.border;
-    shown.bright_backgrounds = next.bright_backgrounds;
+    shown = next;  // into the cells shown already has: no allocation
     have_frame = true;
     if (!sig::active())
         return;
@@ -471,9 +462,7 @@ void Terminal::paint()
     if (!have_frame)
         return;  // nothing handed over yet
     frame.clear();
-    writer->write({shown.page, shown.cursor_x, shown.cursor_y, true, shown.border, rows, cols,
-                   shown.bright_backgrounds},
-                  frame);
+    writer->write(shown, size, frame);
     if (frame.empty())
         return;
     sig::Hold hold;

@@ -45,7 +45,7 @@ public:
     ScriptedHost& esc() { return key(27); }
 
     Key readkey() override;
-    void present(const ScreenFrame& frame) override
+    void present(const Frame& frame) override
     {
         ++presents;
         presented = {frame.cursor_x, frame.cursor_y, frame.border, frame.bright_backgrounds};

@@ -24,10 +24,10 @@ std::string one_glyph(const Glyphs& glyphs, unsigned char byte)
     FrameWriter writer(xterm_codes(), ColorDepth::colors256, glyphs);
     vscreen page = blank_page(0x07);
     std::string out;
-    writer.write({page, 1, 1}, out);
+    writer.write({.page = page}, {}, out);
     page[0] = byte;
     out.clear();
-    writer.write({page, 2, 1}, out);
+    writer.write({.page = page, .cursor_x = 2}, {}, out);
     return out;
 }
 
@@ -71,10 +71,10 @@ TEST(FrameWriterAscii, ARunOfLineGlyphsSwitchesTheSetOnceEachWay)
     FrameWriter writer(xterm_codes(), ColorDepth::colors256, ascii_glyphs(xterm_acsc));
     vscreen page = blank_page(0x07);
     std::string out;
-    writer.write({page, 1, 1}, out);
+    writer.write({.page = page}, {}, out);
     put(page, 1, 1, "\xC9\xCD\xCD\xBB ok \xC8\xBC", 0x07);
     out.clear();
-    writer.write({page, 11, 1}, out);
+    writer.write({.page = page, .cursor_x = 11}, {}, out);
     EXPECT_EQ(out, "\033(0lqqk\033(B ok \033(0mj\033(B");
 }
 
@@ -121,11 +121,11 @@ TEST(FrameWriterAscii, OnlyStandInsOutsideTheLineDrawingSetAreRepeated)
         Terminal term(page_rows, page_cols, false);
         vscreen page = blank_page(0x07);
         std::string bytes;
-        writer.write({page, 1, 1}, bytes);
+        writer.write({.page = page}, {}, bytes);
         term.feed(bytes);
         put(page, 1, 1, std::string(12, static_cast<char>(c.byte)), 0x07);
         bytes.clear();
-        writer.write({page, 13, 1}, bytes);
+        writer.write({.page = page, .cursor_x = 13}, {}, bytes);
         term.feed(bytes);
         EXPECT_EQ(bytes, c.bytes);
         EXPECT_EQ(repeats_in(bytes).doubtful, "");
@@ -159,7 +159,7 @@ TEST(FrameWriterAscii, RandomFramesSendNoHighByteAndShowTheirGlyphs)
             page[at + 1] = attrs[rnd(5)];
         }
         std::string out;
-        writer.write({page, 1 + rnd(page_cols), 1 + rnd(page_rows)}, out);
+        writer.write({.page = page, .cursor_x = 1 + rnd(page_cols), .cursor_y = 1 + rnd(page_rows)}, {}, out);
         for (const char b : out)
             ASSERT_LT(static_cast<unsigned char>(b), 0x80) << "frame " << frame;
         ASSERT_EQ(repeats_in(out).doubtful, "") << "frame " << frame;

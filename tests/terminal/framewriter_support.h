@@ -72,21 +72,24 @@ inline TermCodes xterm_codes()
 inline void put(vscreen& p, int x, int y, std::string_view text, unsigned char attr)
 {
     for (const char ch : text) {
-        const int at = cell_offset(x++, y);
+        const int at = p.offset(x++, y);
         p[at] = static_cast<unsigned char>(ch);
         p[at + 1] = attr;
     }
 }
 
-// The editing screen: a blank workspace in bright white on black, the
-// status line in bright white on blue, the key bar in blue on light grey.
-inline vscreen editing_page()
+// The editing screen on a page of size g (80 x 25 by default): a blank
+// workspace in bright white on black, the status line (the next to last row)
+// in bright white on blue, the key bar (the last row) in blue on light grey.
+inline vscreen editing_page(Geometry g = {})
 {
-    vscreen p = blank_page(0x0F);
-    put(p, 1, 24, std::string(80, ' '), 0x1F);
-    put(p, 1, 24, "Row:  1  Col:  1", 0x1F);
-    put(p, 1, 25, std::string(80, ' '), 0x71);
-    put(p, 1, 25, "1Help   2Symbol 3Color  4 UNDO  5SelCol 6SelBox 7MkBox  8UnBox  9HzLin  0VrLin", 0x71);
+    vscreen p(g);
+    blank_cells(p.data(), g.rows * g.cols, 0x0F);
+    const auto width = static_cast<size_t>(g.cols);
+    put(p, 1, g.rows - 1, std::string(width, ' '), 0x1F);
+    put(p, 1, g.rows - 1, "Row:  1  Col:  1", 0x1F);
+    put(p, 1, g.rows, std::string(width, ' '), 0x71);
+    put(p, 1, g.rows, "1Help   2Symbol 3Color  4 UNDO  5SelCol 6SelBox 7MkBox  8UnBox  9HzLin  0VrLin", 0x71);
     return p;
 }
 
@@ -181,8 +184,8 @@ inline Shown seen(Shown s)
 // What the frame asks for at a terminal cell (row and column from 0).
 inline Shown expected(const Frame& f, ColorDepth depth, int row, int col)
 {
-    if (row < page_rows && col < page_cols) {
-        const int at = cell_offset(col + 1, row + 1);
+    if (row < f.page.rows() && col < f.page.cols()) {
+        const int at = f.page.offset(col + 1, row + 1);
         const unsigned char a = f.page[at + 1];
         const CellStyle look = f.bright_backgrounds && a >= 0x80 ? bright_background_style(a, depth) : attr_style(a, depth);
         return {cp437_to_unicode(f.page[at]), look};

@@ -36,25 +36,30 @@ std::string visible(const std::string& bytes)
 
 // Plays frames through one writer and one emulated terminal.
 struct Rig {
-    explicit Rig(ColorDepth d = ColorDepth::colors256, TermCodes c = xterm_codes(), int rows = page_rows,
-                 int cols = page_cols)
-        : depth(d), writer(std::move(c), d), term(rows, cols)
+    explicit Rig(ColorDepth d = ColorDepth::colors256, TermCodes c = xterm_codes(), Geometry terminal = {})
+        : depth(d), writer(std::move(c), d), size(terminal), term(terminal.rows, terminal.cols)
     {
     }
     std::string show(const Frame& f)
     {
         std::string out;
-        writer.write(f, out);
+        writer.write(f, size, out);
         term.feed(out);
         return out;
+    }
+    // The terminal takes a new size.
+    void resize(Geometry terminal)
+    {
+        size = terminal;
+        term.resize(terminal.rows, terminal.cols);
     }
     // The cells of the terminal that differ from the frame, described.
     std::string mismatches(const Frame& f, bool skip_last_cell = false) const
     {
         std::string out;
-        for (int r = 0; r < f.rows; ++r) {
-            for (int c = 0; c < f.cols; ++c) {
-                if (skip_last_cell && r == f.rows - 1 && c == f.cols - 1)
+        for (int r = 0; r < size.rows; ++r) {
+            for (int c = 0; c < size.cols; ++c) {
+                if (skip_last_cell && r == size.rows - 1 && c == size.cols - 1)
                     continue;
                 const Shown want = seen(expected(f, depth, r, c));
                 const Shown got = seen(term.at(r, c));
@@ -79,6 +84,7 @@ struct Rig {
 
     ColorDepth depth;
     FrameWriter writer;
+    Geometry size;  // the terminal's
     Terminal term;
 };
 
@@ -86,9 +92,9 @@ TEST(FrameWriter, AnUnchangedFrameWritesNothing)
 {
     Rig rig;
     const vscreen page = editing_page();
-    EXPECT_FALSE(rig.show({page, 5, 3}).empty());
-    EXPECT_EQ(visible(rig.show({page, 5, 3})), "");
-    EXPECT_EQ(visible(rig.show({page, 5, 3})), "");
+    EXPECT_FALSE(rig.show({.page = page, .cursor_x = 5, .cursor_y = 3}).empty());
+    EXPECT_EQ(visible(rig.show({.page = page, .cursor_x = 5, .cursor_y = 3})), "");
+    EXPECT_EQ(visible(rig.show({.page = page, .cursor_x = 5, .cursor_y = 3})), "");
 }
 
 // What a typed letter costs in bytes is a figure of bench/frame_bytes.
@@ -96,11 +102,11 @@ TEST(FrameWriter, EveryTypedLetterShowsOnTheTerminal)
 {
     Rig rig;
     vscreen page = editing_page();
-    rig.show({page, 1, 1});
+    rig.show({.page = page, .cursor_x = 1, .cursor_y = 1});
     for (int col = 1; col <= 79; ++col) {
         SCOPED_TRACE("column " + std::to_string(col));
         type_letter(page, col);
-        const Frame f{page, col + 1, 1};
+        const Frame f{.page = page, .cursor_x = col + 1, .cursor_y = 1};
         const std::string bytes = rig.show(f);
         ASSERT_EQ(rig.mismatches(f), "") << visible(bytes);
     }
@@ -143,14 +149,14 @@ TEST(FrameWriter, ATypedLetterIsWrittenInTheCheapestOrder)
             codes.sc = codes.rc = "";
         Rig rig(ColorDepth::colors256, codes);
         vscreen page = editing_page();
-        rig.show({page, 1, 1});
+        rig.show({.page = page, .cursor_x = 1, .cursor_y = 1});
         for (int col = 1; col <= 11; ++col) {
             type_letter(page, col);
-            rig.show({page, col + 1, 1});
+            rig.show({.page = page, .cursor_x = col + 1, .cursor_y = 1});
         }
         for (int i = 0; i < 3; ++i) {
             type_letter(page, 12 + i);
-            const Frame f{page, 13 + i, 1};
+            const Frame f{.page = page, .cursor_x = 13 + i, .cursor_y = 1};
             EXPECT_EQ(visible(rig.show(f)), visible(c.bytes[static_cast<size_t>(i)])) << "letter " << i;
             EXPECT_EQ(rig.mismatches(f), "");
         }
@@ -197,11 +203,11 @@ TEST(FrameWriter, ChangesAreSentAsLittleAsTheyNeed)
         Rig rig;
         vscreen page = editing_page();
         put(page, 1, 5, "12345678", 0x0F);
-        rig.show({page, 1, 1});
+        rig.show({.page = page, .cursor_x = 1, .cursor_y = 1});
         put(page, 1, 5, "123456789", 0x0F);
-        rig.show({page, 10, 5});
+        rig.show({.page = page, .cursor_x = 10, .cursor_y = 5});
         c.change(page);
-        rig.expect_bytes({page, c.x, c.y}, c.bytes);
+        rig.expect_bytes({.page = page, .cursor_x = c.x, .cursor_y = c.y}, c.bytes);
     }
 }
 
@@ -209,13 +215,13 @@ TEST(FrameWriter, TurningAnAttributeOffResetsAndSetsTheColoursAgain)
 {
     Rig rig;
     vscreen page = editing_page();
-    rig.show({page, 1, 1});
+    rig.show({.page = page, .cursor_x = 1, .cursor_y = 1});
     put(page, 1, 5, "y", 0x0F);
-    rig.show({page, 2, 5});  // the terminal in the workspace's colours
+    rig.show({.page = page, .cursor_x = 2, .cursor_y = 5});  // the terminal in the workspace's colours
     put(page, 1, 5, "x", 0x8F);
-    EXPECT_EQ(visible(rig.show({page, 2, 5})), visible("\b" + csi("5m") + "x"));
+    EXPECT_EQ(visible(rig.show({.page = page, .cursor_x = 2, .cursor_y = 5})), visible("\b" + csi("5m") + "x"));
     put(page, 1, 5, "x", 0x0F);
-    EXPECT_EQ(visible(rig.show({page, 2, 5})), visible("\b\033(B" + csi("0;38;5;231;48;5;16m") + "x"));
+    EXPECT_EQ(visible(rig.show({.page = page, .cursor_x = 2, .cursor_y = 5})), visible("\b\033(B" + csi("0;38;5;231;48;5;16m") + "x"));
 }
 
 // Bit 7 as a bright background: every cell with it changes look at once,
@@ -229,7 +235,7 @@ TEST(FrameWriter, BitSevenShowsAsBlinkOrAsABrightBackground)
         put(page, 1, 5, "blink", 0x9F);
         put(page, 1, 6, "plain", 0x1F);
         put(page, 1, 7, "all", 0xF0);
-        Frame f{page, 1, 1};
+        Frame f{.page = page, .cursor_x = 1, .cursor_y = 1};
         rig.show(f);
         EXPECT_EQ(rig.mismatches(f), "");
         EXPECT_TRUE(rig.term.at(4, 0).style.blink);
@@ -251,10 +257,10 @@ TEST(FrameWriter, TheCursorCanBeHiddenAndShownAgain)
 {
     Rig rig;
     const vscreen page = editing_page();
-    rig.show({page, 1, 1});
-    EXPECT_EQ(visible(rig.show({page, 1, 1, false})), visible(csi("?25l")));
+    rig.show({.page = page, .cursor_x = 1, .cursor_y = 1});
+    EXPECT_EQ(visible(rig.show({.page = page, .cursor_x = 1, .cursor_y = 1, .cursor_visible = false})), visible(csi("?25l")));
     EXPECT_FALSE(rig.term.cursor_visible());
-    EXPECT_EQ(visible(rig.show({page, 1, 1, true})), visible(csi("?12l") + csi("?25h")));
+    EXPECT_EQ(visible(rig.show({.page = page, .cursor_x = 1, .cursor_y = 1, .cursor_visible = true})), visible(csi("?12l") + csi("?25h")));
     EXPECT_TRUE(rig.term.cursor_visible());
 }
 
@@ -278,11 +284,9 @@ TEST(FrameWriter, AFullRepaintCoversTheWholeTerminalInTheBorderColour)
              f.border = 4;
          }},
         {"a new size", [](Rig& rig, Frame& f) {
-             f.rows = page_rows;
-             f.cols = page_cols;
+             rig.size = {};
              rig.show(f);
-             f.rows = 31;
-             f.cols = 97;
+             rig.size = {.rows = 31, .cols = 97};
          }},
     };
     for (const bool bce : {true, false}) {
@@ -290,9 +294,8 @@ TEST(FrameWriter, AFullRepaintCoversTheWholeTerminalInTheBorderColour)
             SCOPED_TRACE(std::string(c.name) + (bce ? "" : ", no background colour erase"));
             TermCodes codes = xterm_codes();
             codes.bce = bce;
-            Rig rig(ColorDepth::colors256, codes, 31, 97);
-            const vscreen page = editing_page();
-            Frame f{page, 7, 3, true, 1, 31, 97};
+            Rig rig(ColorDepth::colors256, codes, {.rows = 31, .cols = 97});
+            Frame f{.page = editing_page(), .cursor_x = 7, .cursor_y = 3, .border = 1};
             c.before(rig, f);
             rig.term.feed(csi("2J") + std::string(3000, '#'));  // whatever was there
             rig.show(f);
@@ -310,7 +313,7 @@ TEST(FrameWriter, TheBottomRightCellIsNotWrittenWhereItWouldScroll)
     Rig rig(ColorDepth::colors256, codes);
     vscreen page = editing_page();
     put(page, 80, 25, "Z", 0x71);
-    const Frame f{page, 1, 1};
+    const Frame f{.page = page, .cursor_x = 1, .cursor_y = 1};
     const std::string bytes = rig.show(f);
     EXPECT_EQ(rig.mismatches(f, true), "") << visible(bytes);
     EXPECT_EQ(rig.term.at(24, 79).glyph, U' ');
@@ -319,9 +322,9 @@ TEST(FrameWriter, TheBottomRightCellIsNotWrittenWhereItWouldScroll)
 
 TEST(FrameWriter, ATerminalTooSmallShowsAMessageOncePerSize)
 {
-    Rig rig(ColorDepth::colors256, xterm_codes(), 20, 30);
+    Rig rig(ColorDepth::colors256, xterm_codes(), {.rows = 20, .cols = 30});
     const vscreen page = editing_page();
-    EXPECT_FALSE(rig.show({page, 1, 1, true, 0, 20, 30}).empty());
+    EXPECT_FALSE(rig.show({.page = page}).empty());
     auto row = [&](int r) {
         std::string text;
         for (int c = 0; c < 30; ++c)
@@ -333,10 +336,10 @@ TEST(FrameWriter, ATerminalTooSmallShowsAMessageOncePerSize)
     EXPECT_EQ(row(2), "This one is 30 x 20.          ");
     EXPECT_EQ(row(3), "Make it larger to go on.      ");
     EXPECT_EQ(rig.term.at(0, 0).style, attr_style(0x07, ColorDepth::colors256));
-    EXPECT_EQ(rig.show({page, 1, 1, true, 0, 20, 30}), "");
+    EXPECT_EQ(rig.show({.page = page}), "");
 
-    rig.term.resize(page_rows, page_cols);
-    const Frame f{page, 4, 4};
+    rig.resize({});
+    const Frame f{.page = page, .cursor_x = 4, .cursor_y = 4};
     rig.show(f);
     EXPECT_EQ(rig.mismatches(f), "");
 }
@@ -379,8 +382,8 @@ TEST(FrameWriter, RandomFramesShowExactlyOnATerminalEmulator)
             codes.setab = [](int c) { return color_sequence(c, false); };
         }
         Rig rig(v.depth, codes);
-        vscreen page = editing_page();
-        Frame f{page, 1, 1};
+        Frame f{.page = editing_page()};
+        vscreen& page = f.page;
         // A few attributes most of the time, so that runs share colours.
         const unsigned char common[] = {0x07, 0x0F, 0x1F, 0x71, 0x4E, 0x8C, 0x00};
         auto attr = [&] { return rnd(3) == 0 ? static_cast<unsigned char>(rnd(256)) : common[rnd(7)]; };
@@ -407,9 +410,7 @@ TEST(FrameWriter, RandomFramesShowExactlyOnATerminalEmulator)
                 f.border = rnd(16);
                 break;
             case 3:
-                f.rows = page_rows + rnd(3) * 4;
-                f.cols = page_cols + rnd(3) * 7;
-                rig.term.resize(f.rows, f.cols);
+                rig.resize({.rows = page_rows + rnd(3) * 4, .cols = page_cols + rnd(3) * 7});
                 break;
             case 5:  // a block of rows moved up or down, a row coming in
             {
@@ -449,6 +450,114 @@ TEST(FrameWriter, RandomFramesShowExactlyOnATerminalEmulator)
             ASSERT_EQ(repeats_in(bytes).doubtful, "") << "frame " << frame << ": " << visible(bytes);
         }
     }
+}
+
+// Canvas mode's page takes the terminal's size; just after a resize the
+// page is still the one made for the old size, larger or smaller than the
+// terminal. Each case: the page at the top left (as much of it as fits), the
+// border colour around it, and after that random changes and moved rows,
+// each frame played on libvterm.
+TEST(FrameWriterGeometry, PagesOfEverySizeShowAtTheTopLeft)
+{
+    struct Case {
+        const char* name;
+        Geometry page, terminal;
+    };
+    const Case cases[] = {
+        {"the PC page in a larger terminal", {}, {.rows = 31, .cols = 97}},
+        {"a page of the terminal's size", {.rows = 31, .cols = 97}, {.rows = 31, .cols = 97}},
+        {"a tall page", {.rows = 40, .cols = 80}, {.rows = 40, .cols = 80}},
+        {"a page larger than the terminal", {.rows = 45, .cols = 120}, {.rows = 31, .cols = 97}},
+        {"a page wider, the terminal taller", {.rows = 25, .cols = 132}, {.rows = 50, .cols = 100}},
+    };
+    std::uint32_t seed = 777;
+    auto rnd = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig(ColorDepth::colors256, xterm_codes(), c.terminal);
+        Frame f{.page = editing_page(c.page), .cursor_x = 3, .cursor_y = 2, .border = 1};
+        vscreen& page = f.page;
+        const Geometry g = c.page;
+        for (int r = 1; r <= g.rows - 3; ++r)
+            put(page, 1, r, "row " + std::to_string(r) + std::string(static_cast<size_t>(r % 7), '*'),
+                static_cast<unsigned char>(0x10 + r));
+        put(page, g.cols - 2, 1, "end", 0x4E);  // the last columns: cut off where the terminal is narrower
+        std::string bytes = rig.show(f);
+        ASSERT_EQ(rig.mismatches(f), "") << visible(bytes);
+        for (int frame = 0; frame < 60; ++frame) {
+            if (rnd(3) == 0) {  // the view's rows up or down by one, a row coming in
+                const bool up = rnd(2) == 0;
+                const int last = g.rows - 3;
+                auto row_at = [&](int r) { return page.begin() + (r - 1) * g.cols * 2; };
+                if (up)
+                    std::copy(row_at(2), row_at(last + 1), row_at(1));
+                else
+                    std::copy_backward(row_at(1), row_at(last), row_at(last + 1));
+                put(page, 1, up ? last : 1, std::string(static_cast<size_t>(g.cols), ' '), 0x0F);
+                put(page, 1 + rnd(g.cols), up ? last : 1, "x", 0x0E);
+            } else {
+                for (int n = 1 + rnd(8); n > 0; --n)
+                    put(page, 1 + rnd(g.cols), 1 + rnd(g.rows), std::string(1, static_cast<char>('a' + rnd(26))),
+                        static_cast<unsigned char>(rnd(256)));
+            }
+            f.cursor_x = 1 + rnd(g.cols);
+            f.cursor_y = 1 + rnd(g.rows);
+            bytes = rig.show(f);
+            const VTermPos at = rig.term.cursor();
+            // A cursor off the terminal (on the part of the page cut off) stays at its edge.
+            if (f.cursor_x > c.terminal.cols || f.cursor_y > c.terminal.rows) {
+                EXPECT_EQ(at.row, std::min(f.cursor_y, c.terminal.rows) - 1);
+                EXPECT_EQ(at.col, std::min(f.cursor_x, c.terminal.cols) - 1);
+                f.cursor_x = at.col + 1;
+                f.cursor_y = at.row + 1;
+            }
+            ASSERT_EQ(rig.mismatches(f), "") << "frame " << frame << ": " << visible(bytes);
+        }
+    }
+}
+
+// The page takes the terminal's new size: everything is painted again, and
+// then only what changes is sent.
+TEST(FrameWriterGeometry, APageOfANewSizeIsPaintedWhole)
+{
+    Rig rig(ColorDepth::colors256, xterm_codes(), {.rows = 40, .cols = 100});
+    Frame f{.page = editing_page()};
+    rig.show(f);
+    f.page = editing_page({.rows = 40, .cols = 100});
+    put(f.page, 1, 30, "a row the old page did not have", 0x1E);
+    const std::string bytes = rig.show(f);
+    EXPECT_NE(bytes.find(csi("2J")), std::string::npos) << visible(bytes);
+    EXPECT_EQ(rig.mismatches(f), "");
+    EXPECT_EQ(rig.show(f), "");
+    put(f.page, 100, 39, "#", 0x1F);
+    EXPECT_EQ(visible(rig.show(f)), visible(csi("39;100H") + csi("48;5;19m") + "#" + csi("H")));
+    EXPECT_EQ(rig.mismatches(f), "");
+}
+
+// Rows of a tall page that moved (the view of a 40-row page scrolled by one)
+// are moved in a region on the terminal, the status and key rows below it
+// left where they are.
+TEST(FrameWriterGeometry, TheRowsOfATallViewScrollInARegion)
+{
+    const Geometry tall{.rows = 40, .cols = 80};
+    Rig rig(ColorDepth::colors256, xterm_codes(), tall);
+    vscreen before = editing_page(tall);
+    for (int r = 1; r <= 37; ++r)
+        put(before, 1, r, "row " + std::to_string(r) + " of the picture", static_cast<unsigned char>(0x10 + r % 64));
+    rig.show({.page = before});
+    vscreen after = before;
+    auto row_at = [&](int r) { return after.begin() + (r - 1) * tall.cols * 2; };
+    std::copy(row_at(2), row_at(38), row_at(1));
+    put(after, 1, 37, std::string(80, ' '), 0x0F);
+    put(after, 1, 37, "row 38 of the picture", 0x0F);
+    const Frame f{.page = after};
+    const std::string bytes = rig.show(f);
+    EXPECT_EQ(bytes.find(csi("1;37r") + csi("37;1H") + "\n" + csi("1;40r")), 0u) << visible(bytes);
+    EXPECT_LE(bytes.size(), 80u) << visible(bytes);
+    EXPECT_EQ(rig.mismatches(f), "");
 }
 
 }  // namespace
@@ -522,9 +631,9 @@ TEST(FrameWriterBlanks, ABlankShowsOnlyItsBackground)
         vscreen page = editing_page();
         put(page, 1, 5, "ab   cd", 0x0F);
         put(page, 40, 5, "\xFF", 0x0F);
-        rig.show({page, 1, 1});
+        rig.show({.page = page, .cursor_x = 1, .cursor_y = 1});
         c.change(page);
-        rig.expect_bytes({page, 1, 1}, c.bytes);
+        rig.expect_bytes({.page = page, .cursor_x = 1, .cursor_y = 1}, c.bytes);
     }
 }
 
@@ -537,8 +646,8 @@ TEST(FrameWriterBlanks, ABlankRowComesBackInAFewBytes)
     put(page, 14, 24, " 41", 0x1F);
     vscreen typed = page;
     put(typed, 1, 1, std::string(40, 'q'), 0x0F);
-    rig.show({typed, 41, 1});
-    rig.expect_bytes({page, 41, 1}, "\0337\r" + csi("40X") + "\0338");  // a detour is a byte shorter
+    rig.show({.page = typed, .cursor_x = 41, .cursor_y = 1});
+    rig.expect_bytes({.page = page, .cursor_x = 41, .cursor_y = 1}, "\0337\r" + csi("40X") + "\0338");  // a detour is a byte shorter
 }
 
 // Rows that moved are moved on the terminal, in a scroll region that is set
@@ -566,9 +675,9 @@ TEST(FrameWriterScroll, RowsThatMovedAreScrolledInARegion)
         SCOPED_TRACE(c.name);
         Rig rig;
         const vscreen before = text_rows(1, 22);
-        rig.show({before, 1, 1});
+        rig.show({.page = before, .cursor_x = 1, .cursor_y = 1});
         const vscreen after = moved(before, c.top, c.bottom, c.n, 0x0F);
-        const Frame f{after, 1, 1};
+        const Frame f{.page = after, .cursor_x = 1, .cursor_y = 1};
         const std::string bytes = rig.show(f);
         if (!c.bytes.empty()) {
             EXPECT_EQ(visible(bytes), visible(c.bytes));
@@ -588,8 +697,8 @@ TEST(FrameWriterScroll, WithoutAScrollRegionTheRowsAreWritten)
     codes.csr = {};
     Rig rig(ColorDepth::colors256, codes);
     const vscreen before = text_rows(1, 22);
-    rig.show({before, 1, 1});
-    const Frame f{moved(before, 5, 22, 1, 0x0F), 1, 1};
+    rig.show({.page = before, .cursor_x = 1, .cursor_y = 1});
+    const Frame f{.page = moved(before, 5, 22, 1, 0x0F)};
     const std::string bytes = rig.show(f);
     EXPECT_EQ(bytes.find("r"), bytes.find("row")) << "no scroll region set";
     EXPECT_EQ(rig.mismatches(f), "");
@@ -602,13 +711,13 @@ TEST(FrameWriterErase, ScatteredGlyphsGoOverAnErasedRow)
 {
     Rig rig;
     vscreen page = editing_page();
-    rig.show({page, 1, 1});
+    rig.show({.page = page, .cursor_x = 1, .cursor_y = 1});
     for (int b = 0; b < 8; ++b) {
         put(page, 5, 5 + b, std::string(36, ' '), 0x71);
         for (int f = 0; f < 16; ++f)
             put(page, 9 + 2 * f, 5 + b, "x", static_cast<unsigned char>(b * 16 + f));
     }
-    const Frame f{page, 1, 1};
+    const Frame f{.page = page, .cursor_x = 1, .cursor_y = 1};
     const std::string bytes = rig.show(f);
     EXPECT_LE(bytes.size(), 2200u) << visible(bytes);
     EXPECT_NE(bytes.find(csi("36X")), std::string::npos) << visible(bytes);
@@ -656,11 +765,11 @@ TEST(FrameWriterRepeat, AnAsciiCharacterOverAndOverGoesOnceAndRepeated)
         Rig rig;
         vscreen page = editing_page();
         put(page, 1, 5, "ab", 0x0F);
-        rig.show({page, 3, 5});
+        rig.show({.page = page, .cursor_x = 3, .cursor_y = 5});
         put(page, 1, 5, "  ", 0x0F);
-        rig.show({page, 1, 5});
+        rig.show({.page = page, .cursor_x = 1, .cursor_y = 5});
         put(page, c.x, 5, c.text, 0x0F);
-        rig.expect_bytes({page, 1, 5}, c.bytes);
+        rig.expect_bytes({.page = page, .cursor_x = 1, .cursor_y = 5}, c.bytes);
     }
 }
 
@@ -689,7 +798,7 @@ TEST(FrameWriterRepeat, InArtOnlyAsciiCharactersAreRepeated)
                     x += n;
                 }
             }
-            const Frame f{page, 1 + rnd(page_cols), 1 + rnd(22)};
+            const Frame f{.page = page, .cursor_x = 1 + rnd(page_cols), .cursor_y = 1 + rnd(22)};
             const std::string bytes = rig.show(f);
             const Repeats r = repeats_in(bytes);
             repeats += r.all;
