@@ -63,6 +63,8 @@ public:
         return inner_->readkey();
     }
     void present(const Frame& frame) override { inner_->present(frame); }
+    Geometry screen() override { return inner_->screen(); }
+    void report_resizes() override { inner_->report_resizes(); }
     void bell() override { inner_->bell(); }
     void tone(int hz, int ms) override { inner_->tone(hz, ms); }
     void sleep(int ms) override { inner_->sleep(ms); }

@@ -117,6 +117,24 @@ void cprintf(const char* fmt, ...)
 int columns() { return videopage().cols(); }
 int rows() { return videopage().rows(); }
 
+void follow_screen()
+{
+    host().report_resizes();
+    fit_page();
+}
+
+bool fit_page()
+{
+    const Geometry screen = host().screen();
+    const Geometry fit{.rows = std::max(page_rows, screen.rows), .cols = std::max(page_cols, screen.cols)};
+    if (fit == videopage().geometry())
+        return false;
+    videopage().reshape(fit, console.attr);
+    console.x = std::min(console.x, fit.cols);
+    console.y = std::min(console.y, fit.rows);
+    return true;
+}
+
 long long mode_offset(int x, int y)
 {
     return ((static_cast<long long>(y) - 1) * columns() + (static_cast<long long>(x) - 1)) * 2;
@@ -170,16 +188,27 @@ std::function<void()> next_key_hook;
 
 void after_next_key(std::function<void()> f) { next_key_hook = std::move(f); }
 
-Key getkey()
+Key getkey_or_resize()
 {
     host().present(frame());
     const Key key = host().readkey();
+    if (key.kind == Key::Kind::resize)
+        return key;
     if (next_key_hook) {
         const std::function<void()> f = std::move(next_key_hook);
         next_key_hook = nullptr;
         f();
     }
     return key;
+}
+
+Key getkey()
+{
+    for (;;) {
+        const Key key = getkey_or_resize();
+        if (key.kind != Key::Kind::resize)
+            return key;
+    }
 }
 
 void report_mouse(bool on) { host().report_mouse(on); }

@@ -27,6 +27,13 @@ void cputs(std::string_view text);
 void cprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 int columns();                   // text columns of the page: 80, or the terminal's in canvas mode
 int rows();                      // text rows of the page: 25, or the terminal's in canvas mode
+// Canvas mode: the page takes the screen's size, never less than 80 x 25
+// (fit_page), and from now on a key read can tell of a new size.
+void follow_screen();
+// The page takes the screen's size (at least 80 x 25), every cell a blank in
+// the text attribute, if it has another; true when it did. The cursor stays
+// on the page.
+bool fit_page();
 // Byte offset of cell (x, y), from 1, on a page of the current mode; long
 // long, so that any int coordinates give a representable (if off-page) one.
 long long mode_offset(int x, int y);
@@ -44,6 +51,9 @@ void breakcheck();               // serves a waiting stop signal (a long job cal
 Key getkey();                    // one key, not echoed
 void report_mouse(bool on);      // mouse events among the keys, where the terminal reports them
 CellSize cell_pixels();          // a cell's size in pixels, 0 where not known
+// The same, or Key::resized() when the screen took a new size (after
+// follow_screen()), which getkey passes over.
+Key getkey_or_resize();
 // Runs f once, as soon as the next key has been read: for a note that stays
 // on the screen until the user's first key. nullptr cancels it.
 void after_next_key(std::function<void()> f);

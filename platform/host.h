@@ -20,6 +20,11 @@ public:
     // Show the frame on the user's screen, and read nothing else; called
     // before every wait.
     virtual void present(const Frame& frame) { (void)frame; }
+    // The size of the user's screen.
+    virtual Geometry screen() { return {}; }
+    // From now on readkey() also gives Key::resized() when the screen's size
+    // has changed, before the keys typed after that.
+    virtual void report_resizes() {}
     // The console bell (the character 7 written to the console).
     virtual void bell() {}
     // The speaker: a tone of hz for ms milliseconds.

@@ -57,6 +57,7 @@ struct Key {
         named,      // name
         mouse,      // mouse
         other,      // bytes read whole that are no key here: an unknown or cut-off sequence, a report
+        resize,     // no key: the terminal took a new size (only where the console asks to be told)
     };
 
     Kind kind = Kind::other;
@@ -72,6 +73,7 @@ struct Key {
         return {Kind::mouse, mods, 0, KeyName::f1, m};
     }
     static constexpr Key unknown() { return {}; }
+    static constexpr Key resized() { return {Kind::resize}; }
 
     // A character typed with no modifier: what a DOS key read gives as its code.
     constexpr bool typed() const { return kind == Kind::character && mods == 0; }

@@ -84,6 +84,12 @@ public:
     void breakcheck() override { serve_emergency(); }
     void report_mouse(bool on) override;
     CellSize cell_pixels() override;
+    Geometry screen() override;
+    void report_resizes() override
+    {
+        reporting = true;
+        reported = size;
+    }
 
 private:
     void service();
@@ -132,6 +138,8 @@ private:
     bool pixels_questioned = false;  // asked whether it has SGR-Pixels
     bool pixels = false;         // it has, and the reports count pixels
     int xpixels = 0, ypixels = 0;  // the screen's size in pixels, 0 when not known
+    bool reporting = false;  // a new size is read as Key::resized()
+    Geometry reported;       // the size last reported so
 };
 
 Terminal terminal;
@@ -395,13 +403,14 @@ void Terminal::take_report(std::string& bytes)
 // dropped with a bell instead.
 void Terminal::take_keys(size_t from)
 {
-    if (keys.size() == from)
+    const size_t decoded = keys.size();
+    if (decoded == from)
         return;
     if (sig::resize_waiting())
-        read_size();  // a resize not serviced yet: judge the keys by the new size
+        read_size();  // a resize not serviced yet: judge the keys by the new size (its report stays)
     if (too_small()) {
         bell();
-        keys.resize(from);
+        keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(from), keys.begin() + static_cast<std::ptrdiff_t>(decoded));
     }
 }
 
@@ -441,6 +450,17 @@ void Terminal::read_size()
     // Pixel reports cannot be mapped to cells without the cell's size.
     if (pixels && cell_pixels().height <= 0)
         set_pixels(false);
+    if (reporting && size != reported) {
+        reported = size;
+        keys.push_back(Key::resized());
+    }
+}
+
+Geometry Terminal::screen()
+{
+    if (sig::resize_waiting())
+        read_size();
+    return size;
 }
 
 // --- output ---------------------------------------------------------------

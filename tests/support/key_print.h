@@ -44,6 +44,8 @@ inline std::string describe(const Key& k)
         return mods + "mouse " + buttons[static_cast<int>(k.mouse.button)] + " "
                + actions[static_cast<int>(k.mouse.action)] + " at " + std::to_string(k.mouse.x) + ","
                + std::to_string(k.mouse.y) + (k.mouse.pixels ? " px" : "");
+    case Key::Kind::resize:
+        return "resize";
     case Key::Kind::other:
         break;
     }

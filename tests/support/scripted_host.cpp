@@ -19,6 +19,12 @@ ScriptedHost& ScriptedHost::key(ScriptKey k)
     return *this;
 }
 
+ScriptedHost& ScriptedHost::resize(Geometry g)
+{
+    sizes.push_back(g);
+    return key(Key::resized());
+}
+
 ScriptedHost& ScriptedHost::ctrl(char letter)
 {
     const char upper = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 32) : letter;
@@ -52,6 +58,10 @@ Key ScriptedHost::readkey()
         throw ScriptExhausted();
     const Key k = script.front();
     script.pop_front();
+    if (k.kind == Key::Kind::resize) {
+        screen_size = sizes.front();
+        sizes.pop_front();
+    }
     return k;
 }
 

@@ -43,6 +43,9 @@ public:
     ScriptedHost& type(std::string_view text);   // each byte as a key
     ScriptedHost& enter() { return key(13); }
     ScriptedHost& esc() { return key(27); }
+    // The screen takes size g when the script comes to it, and a Key::resized()
+    // is read there (the console asks for resizes in canvas mode only).
+    ScriptedHost& resize(Geometry g);
 
     Key readkey() override;
     void present(const Frame& frame) override
@@ -51,6 +54,7 @@ public:
         presented = {frame.cursor_x, frame.cursor_y, frame.border, frame.bright_backgrounds};
         presented_page = frame.page;
     }
+    Geometry screen() override { return screen_size; }
     void bell() override { ++bells; }
     void tone(int hz, int ms) override { tones.emplace_back(hz, ms); }
     void sleep(int ms) override { sleeps.push_back(ms); }
@@ -78,6 +82,7 @@ public:
     // The last frame handed over: cursor x and y, border, bright backgrounds; its page.
     std::tuple<int, int, int, bool> presented{};
     vscreen presented_page{};
+    Geometry screen_size;  // what screen() says
     std::vector<std::pair<int, int>> tones;
     std::vector<int> sleeps;
     bool mouse_reports = false;        // as the program last asked
@@ -86,6 +91,7 @@ public:
 
 private:
     std::deque<Key> script;
+    std::deque<Geometry> sizes;  // one for each Key::resized() in the script
     int reads = 0;
 };
 

@@ -566,6 +566,7 @@ bool well_formed(const Key& k)
         return k.mouse.button <= MouseButton::button11 && k.mouse.action <= MouseAction::release && k.mouse.x >= 0
                && k.mouse.y >= 0;
     case Key::Kind::other: return k.mods == 0;
+    case Key::Kind::resize: return false;  // the presenter's, never the decoder's
     }
     return false;
 }
