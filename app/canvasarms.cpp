@@ -11,6 +11,7 @@
 #include "app/steps.h"
 #include "ioedc/glyphsets.h"
 #include "iolib/directvideo.h"
+#include "iolib/screenrows.h"
 #include "platform/console.h"
 #include "platform/textpage.h"
 
@@ -24,6 +25,11 @@ static_assert(canvas_max_rows == 9999);
 // the colour synch tags.
 constexpr int note_x = 43;
 constexpr int note_width = 24;
+// Where the view does not start at column 1, the status line says where it
+// starts after the height, where the notes of the load and of a floating
+// block go over it while they show.
+constexpr int leftcol_x = 51;
+constexpr char leftcol_mark = 0x11;  // CP437 left-pointing triangle
 
 // After Row and Col: a swatch of the working colour (its foreground left,
 // its background right) and its hex; T while typing takes it, i while iCE
@@ -33,8 +39,8 @@ constexpr char swatch = static_cast<char>(0xDD);  // left half block
 
 void colourstatus(const Editor& e)
 {
-    cputchxy(swatch_x, 24, swatch, e.workingattr());
-    con::gotoxy(swatch_x + 1, 24);
+    cputchxy(swatch_x, statusrow(), swatch, e.workingattr());
+    con::gotoxy(swatch_x + 1, statusrow());
     con::cprintf("%02X %c%c", e.workingattr(), e.colourtyping ? 'T' : ' ', e.doc.ice() ? 'i' : ' ');
 }
 
@@ -44,14 +50,19 @@ void canvasstatus(const Editor& e)
 {
     colourstatus(e);
     glyph_bar(e.glyphset, e.workingattr());
-    con::gotoxy(43, 24);
+    const int row = statusrow();
+    con::gotoxy(43, row);
     con::cprintf("of %d", e.lines());
+    if (e.left > 0) {  // the view scrolled sideways: its first column, after a left-pointing triangle
+        con::gotoxy(leftcol_x, row);
+        con::cprintf("%c%d", leftcol_mark, e.left + 1);
+    }
     if (e.cutnote) {
-        con::gotoxy(cutnote_x, 24);
+        con::gotoxy(cutnote_x, row);
         con::cputs(cutnote_text);
     }
     if (!e.note.empty()) {
-        con::gotoxy(note_x, 24);
+        con::gotoxy(note_x, row);
         con::cprintf("%-*.*s", note_width, note_width, e.note.c_str());
     }
     toolstatus(e);
@@ -62,13 +73,13 @@ void shownote(const Editor& e)
 {
     std::string shown = e.note.substr(0, note_width);
     shown.resize(note_width, ' ');
-    sputsxy(note_x, 24, shown.c_str());
+    sputsxy(note_x, statusrow(), shown.c_str());
 }
 
 void clearcutnote(Editor& e)
 {
     e.cutnote = false;
-    sputsxy(cutnote_x, 24, std::string(std::string_view(cutnote_text).size(), ' ').c_str());
+    sputsxy(cutnote_x, statusrow(), std::string(std::string_view(cutnote_text).size(), ' ').c_str());
 }
 
 void showice(const Document& d) { set_bright_backgrounds(d.ice()); }

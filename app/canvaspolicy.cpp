@@ -8,15 +8,22 @@
 #include "app/canvaskeys.h"
 #include "app/editor.h"
 #include "app/policy.h"
+#include "app/startup.h"
 #include "app/steps.h"
 #include "ioedc/pickers.h"
 #include "iolib/retcodes.h"
+#include "iolib/screenrows.h"
+#include "iolib/settings.h"
 #include "iolib/textutil.h"
+#include "platform/console.h"
 #include "platform/key.h"
 
 namespace tap {
 
-int CanvasPolicy::screenrows() const { return 22; }  // screen rows 1-22, as the workspace's
+// The page is as large as the screen: the rows above the blank, status and
+// key rows (22 on 25 rows), and every column.
+int CanvasPolicy::screenrows() const { return workrows(); }
+int CanvasPolicy::screencols() const { return con::columns(); }
 
 bool CanvasPolicy::may_resize(int rows) const { return rows >= canvas_min_rows && rows <= canvas_max_rows; }
 
@@ -29,6 +36,8 @@ namespace {
 // every command has an Alt form, for terminals that send no shifted keys.
 int altkeys(const Key& k)
 {
+    if (k.kind == Key::Kind::resize)
+        return retcode::resize;
     using namespace retcode;
     static constexpr struct {
         char ch;
@@ -82,15 +91,40 @@ FieldEdits CanvasPolicy::edits(Editor& e) const
             [&e](int before, int after) { fieldstep(e, before, after); }};
 }
 
+namespace {
+
+// A page of a new size: blank, and the settings that name the status line's
+// row given again; the loop shows the rest, the key row with the status line.
+void newpage()
+{
+    inserty = statusrow();
+    coly = statusrow();
+}
+
+}  // namespace
+
 void CanvasPolicy::begin(Editor& e) const
 {
     e.colourtyping = true;
     e.cutnote = source().rows_dropped;
+    if (con::follow_screen(screen_attr))
+        newpage();
     regrid(e);
     // Every row as wide as the canvas from the start, so that commands on
     // rows not yet shown find them as they would find rows in view.
     for (int i = 0; i < e.lines(); ++i)
         pad(e.rowptr(i), e.wid());
+}
+
+bool CanvasPolicy::refit(Editor& e) const
+{
+    if (!con::fit_page(screen_attr))
+        return false;
+    newpage();
+    regrid(e);
+    placeview(e);
+    repaint(e);
+    return true;
 }
 
 void CanvasPolicy::status(const Editor& e) const { canvasstatus(e); }

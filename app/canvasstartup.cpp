@@ -9,6 +9,7 @@
 #include "app/emergency.h"
 #include "app/funkeyhelp.h"
 #include "app/startup.h"
+#include "app/widthcue.h"
 #include "iolib/settings.h"
 #include "platform/console.h"
 #include "platform/textpage.h"
@@ -51,6 +52,7 @@ SaveOutcome canvas_startup(int argc, char** argv)
     static Canvas canvas;  // outlives the call: an emergency after it may still save it
     LoadedFile source;
     canvas = loadcanvas(infname, source);
+    widen_on_cue(canvas);
     emergency_canvas(&canvas);
     work_loaded();
 

@@ -13,6 +13,7 @@
 #include "ioedc/pickers.h"
 #include "iolib/getstring.h"
 #include "iolib/retcodes.h"
+#include "iolib/screenrows.h"
 #include "iolib/settings.h"
 #include "iolib/sound.h"
 #include "iolib/textutil.h"
@@ -50,7 +51,7 @@ void setup(Editor& e, int* px, int* py)
     e.x = *px;
     e.y = *py;
     colx = 14;
-    coly = 24;
+    coly = statusrow();
     e.policy.started(e);
 }
 
@@ -73,7 +74,7 @@ void clearnotes(Editor& e)
     if (e.cutnote)
         clearcutnote(e);
     else if (e.mapped > 0)
-        sputsxy(colournote_x, 24, std::string(colournote(e.mapped).size(), ' ').c_str());
+        sputsxy(colournote_x, statusrow(), std::string(colournote(e.mapped).size(), ' ').c_str());
     e.mapped = 0;
 }
 
@@ -97,19 +98,20 @@ void statusline(const Editor& e)
 {
     con::textcolor(e.foreground);
     con::textbackground(e.background);
-    con::gotoxy(1, 24);
+    const int row = statusrow();
+    con::gotoxy(1, row);
     if (e.y < 999)
         con::cprintf("Row:%3d  Col:%3d%62s", e.y + 1, e.x + 1, "");
     else
         con::cprintf("Row:%4d Col:%3d%62s", e.y + 1, e.x + 1, "");  // Col keeps its column
-    con::gotoxy(24, 24);
+    con::gotoxy(24, row);
     con::cprintf("%s", modetag(e));
     if (e.mapped > 0 && !e.cutnote) {
-        con::gotoxy(colournote_x, 24);
+        con::gotoxy(colournote_x, row);
         con::cputs(colournote(e.mapped).c_str());
     }
     e.policy.status(e);
-    con::gotoxy(68, 24);
+    con::gotoxy(68, row);
     con::cprintf("%s", colorsynch ? "<synch ON >" : "<synch OFF>");
 }
 
@@ -181,6 +183,8 @@ void dispatch(Editor& e, int retcd)
     case alt_t: e.colourtyping = !e.colourtyping; break;
     case alt_p: pickcell(e); break;
     case redo: redoarm(e); break;
+    case sideways:  // the view follows the cursor before the next key
+    case retcode::resize: break;  // and takes the screen's new size
     default:
         if (retcd >= glyph1 && retcd <= glyph10)
             depositglyph(e, retcd - glyph1 + 1);
@@ -212,7 +216,7 @@ void command(Editor& e, int retcd)
 
 void leave(Editor& e, int savetrim, int* px, int* py)
 {
-    con::gotoxy(1, 24);
+    con::gotoxy(1, statusrow());
     con::clreol();
     colx = 0;
     coly = 0;
@@ -230,7 +234,7 @@ void resume(Editor& e, const vscreen& shown, int savetrim)
 {
     videopage() = shown;
     colx = 14;
-    coly = 24;
+    coly = statusrow();
     trimblanks = 0;
     if (savetrim == 1)
         for (int i = 0; i < e.lines(); ++i)
@@ -246,7 +250,8 @@ bool asked(const Editor& e, const LeaveCheck& mayleave, bool changed)
     return leaving;
 }
 
-// The view follows the cursor before each key.
+// The view takes the screen's size where it changed, and follows the
+// cursor, before each key.
 void run(Editor& e, int* px, int* py, const LeaveCheck& mayleave)
 {
     const int savetrim = trimblanks;
@@ -254,10 +259,11 @@ void run(Editor& e, int* px, int* py, const LeaveCheck& mayleave)
     setup(e, px, py);
     const std::string started = mayleave ? e.policy.image(e.doc) : std::string();
     for (;;) {
-        follow(e);
+        if (!e.policy.refit(e))
+            follow(e);
         statusline(e);
         const int retcd = getstring(e.sx, e.screenrow(e.y), &e.x, e.rowptr(e.y), e.wid(), e.policy.keys(), e.claim,
-                                    e.policy.edits(e));
+                                    e.policy.edits(e), {.first = e.left, .width = e.viewcols()});
         command(e, retcd);
         if (retcd != retcode::ctrl_w && retcd != retcode::end)
             continue;

@@ -24,6 +24,7 @@ struct Editor {
     const Policy& policy;   // what the mode decides
     int sx = 1, sy = 1;     // screen column and row of the view's cell (0, 0)
     int top = 0;            // the row shown on screen row sy
+    int left = 0;           // the column shown on screen column sx
     int oldrows = 0;        // the document's height at the last snapshot
     bool cutnote = false;   // the load was cut short: said on the status line
     std::string note;       // said on the status line until the next command
@@ -67,11 +68,14 @@ struct Editor {
     int wid() const { return doc.width; }
     int lines() const { return policy.lines(doc); }
     int view() const { return std::min(policy.screenrows(), lines()); }  // rows in view
+    // Columns in view: the document's, or as many as the page has from sx on.
+    int viewcols() const { return std::min(wid(), policy.screencols() - sx + 1); }
 
     char* rowptr(int r) const { return doc.textrow(r); }
     char* attrrow(int r) const { return doc.attrrow(r); }
     int screenrow(int r) const { return sy + r - top; }
     int workingattr() const { return background * 16 + foreground; }
+    int screencol(int c) const { return sx + c - left; }
 };
 
 // The document takes new_rows rows when the policy lets it; the view, the
@@ -88,7 +92,7 @@ void snapshot(Editor& e);        // the policy's undo snapshot
 // first (the policy may make the change an undo step).
 void changing(Editor& e, int first, int last);
 void repaint(const Editor& e);   // redrawc over the rows in view, the screen rows below them as outside, a mark over them
-bool placeview(Editor& e);       // scrolls the view to the cursor; true when it moved
+bool placeview(Editor& e);       // scrolls the view to the cursor (down and across); true when it moved
 void follow(Editor& e);          // the same, repainting when it or the mark moved
 void pageup(Editor& e);          // cursor and view a view's height up
 void pagedown(Editor& e);        // cursor and view a view's height down

@@ -1,6 +1,7 @@
 #include <array>
 
 #include "app/funkeyhelp.h"
+#include "iolib/screenrows.h"
 #include "platform/console.h"
 
 namespace tap {
@@ -16,7 +17,7 @@ void funkey_help()
     con::textcolor(1);
     con::textbackground(7);
     for (int i = 0; i < 10; ++i) {
-        con::gotoxy(8 * i + 1, 25);
+        con::gotoxy(8 * i + 1, keyrow());
         con::cprintf("%s", keyhelp[i]);
     }
     con::textcolor(14);

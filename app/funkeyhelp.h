@@ -2,6 +2,6 @@
 
 namespace tap {
 
-void funkey_help();  // the function-key bar on row 25, in blue on light grey
+void funkey_help();  // the function-key bar on the key row (25), in blue on light grey
 
 }  // namespace tap

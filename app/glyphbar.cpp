@@ -6,13 +6,13 @@
 
 #include "ioedc/glyphsets.h"
 #include "iolib/directvideo.h"
+#include "iolib/screenrows.h"
 #include "platform/textpage.h"
 
 namespace tap {
 
 namespace {
 
-constexpr int bar_row = 25;
 constexpr int bar_attr = 0x71;  // blue on light grey, as the function-key bar
 constexpr int first_key = 11;   // column of the first key digit
 constexpr int key_step = 4;     // "1░  "
@@ -23,7 +23,7 @@ constexpr const char* sets_hint = "Alt-, Alt-. set";
 void put(int& col, const std::string& text, int attr)
 {
     for (const char ch : text)
-        cputchxy(col++, bar_row, ch, attr);
+        cputchxy(col++, keyrow(), ch, attr);
 }
 
 }  // namespace

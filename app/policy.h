@@ -29,6 +29,9 @@ public:
     // Screen rows the view takes from row sy; a document with fewer rows
     // leaves the rest shown as outside it.
     virtual int screenrows() const = 0;
+    // Screen columns there are for the view; a document with fewer leaves
+    // the rest shown as outside it, one with more scrolls sideways.
+    virtual int screencols() const = 0;
     // Whether the document may take rows rows (a row added below the last,
     // the height an undo gives back).
     virtual bool may_resize(int rows) const = 0;
@@ -53,6 +56,9 @@ public:
     // Before the loop's set-up, and once it is done.
     virtual void begin(Editor& e) const = 0;
     virtual void started(Editor& e) const = 0;
+    // Before each key: where the screen took a new size, the page takes it
+    // and everything is shown again, the cursor in view. True when it did.
+    virtual bool refit(Editor& e) const = 0;
     // The status line's own part, after the mode tag.
     virtual void status(const Editor& e) const = 0;
     // F1.
@@ -84,6 +90,7 @@ public:
 
     int lines(const Document&) const override { return lines_; }
     int screenrows() const override { return lines_; }
+    int screencols() const override { return page_cols; }
     bool may_resize(int) const override { return false; }
     bool may_drop_row(const Document&) const override { return false; }
     bool split_grows() const override { return false; }
@@ -94,6 +101,7 @@ public:
     FieldEdits edits(Editor&) const override { return {}; }
     void begin(Editor&) const override {}
     void started(Editor&) const override {}
+    bool refit(Editor&) const override { return false; }
     void status(const Editor&) const override {}
     void help() const override;
     int pickcolor(int working) const override;
@@ -107,7 +115,8 @@ private:
     int lines_;
 };
 
-// Canvas mode: every row of the canvas, 22 in view; the keys only it binds
+// Canvas mode: every row of the canvas, as many in view as the screen holds
+// (22 on 25 rows), as many columns as it has; the keys only it binds
 // (Alt-I, Alt-S, Alt-W, the glyph sets, Alt-T, Alt-P, redo; ^Q R and ^Q C
 // to the first and last row) and those its block, mouse and brush tools
 // read (app/canvaskeys.h); typing in the working colour; an undo history
@@ -119,6 +128,7 @@ public:
 
     int lines(const Document& d) const override { return d.rows; }
     int screenrows() const override;
+    int screencols() const override;
     bool may_resize(int rows) const override;
     bool may_drop_row(const Document& d) const override;
     bool split_grows() const override { return true; }
@@ -129,6 +139,7 @@ public:
     FieldEdits edits(Editor& e) const override;
     void begin(Editor& e) const override;
     void started(Editor& e) const override;
+    bool refit(Editor& e) const override;
     void status(const Editor& e) const override;
     void help() const override;
     int pickcolor(int working) const override;

@@ -5,6 +5,7 @@
 
 #include "app/editor.h"
 #include "iolib/directvideo.h"
+#include "iolib/screenrows.h"
 #include "iolib/sound.h"
 #include "iolib/textutil.h"
 #include "platform/console.h"
@@ -78,12 +79,12 @@ void splitrow(Editor& e)
 
 void zap(Editor& e)
 {
-    con::gotoxy(1, 24);
+    con::gotoxy(1, statusrow());
     con::clreol();
     con::cprintf("Zap entire screen -- you sure (Y/N)?");
     const Key key = con::getkey();
     if (!key.typed() || std::toupper(key.ch) != 'Y') {  // an extended key cancels too
-        con::gotoxy(1, 24);
+        con::gotoxy(1, statusrow());
         con::clreol();
         return;
     }
@@ -109,9 +110,9 @@ void depositchar(Editor& e, char ch)
     e.rowptr(e.y)[e.x] = ch;
     if (e.colourtyping) {
         e.attrrow(e.y)[e.x] = static_cast<char>(e.workingattr());
-        cputchxy(e.sx + e.x, e.screenrow(e.y), ch, e.workingattr());
+        cputchxy(e.screencol(e.x), e.screenrow(e.y), ch, e.workingattr());
     } else {
-        sputchxy(e.sx + e.x, e.screenrow(e.y), ch);
+        sputchxy(e.screencol(e.x), e.screenrow(e.y), ch);
     }
     if (e.x < e.wid() - 1)
         ++e.x;

@@ -9,6 +9,7 @@
 #include "app/editor.h"
 #include "app/funkeyhelp.h"
 #include "iolib/pagebuf.h"
+#include "iolib/screenrows.h"
 #include "iolib/settings.h"
 #include "platform/console.h"
 #include "saving/savecopy.h"
@@ -23,7 +24,7 @@ void startup_settings()
     bfore = 14;
     bback = 0;
     insertx = 30;
-    inserty = 24;
+    inserty = statusrow();
     trimblanks = 0;
     nobeep = 1;
 }

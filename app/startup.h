@@ -8,6 +8,8 @@ namespace tap {
 // The console colours and the console I/O library settings of the editor:
 // yellow on black, the insert indicator on the status line, no beeps.
 void startup_settings();
+// Those colours: what the screen is blanked in.
+inline constexpr unsigned char screen_attr = 0x0E;
 
 // The banner, then the input name into infname: argv[1] when given, else
 // asked for.

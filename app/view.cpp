@@ -17,17 +17,19 @@ constexpr unsigned char outside_glyph = 0xB0;  // light shade
 constexpr int outside_attr = 0x08;             // dark grey on black
 constexpr std::string_view outside_label = " end of canvas ";
 
-// The screen rows of the view below a document shorter than it: shaded, the
-// first of them labelled, so that they are not taken for rows of it.
+// The screen rows of the view below a document shorter than it, and the
+// columns right of one narrower: shaded, the first row labelled, so that
+// they are not taken for cells of it.
 void paintoutside(const Editor& e)
 {
     const int rows = e.policy.screenrows();
-    for (int row = e.sy + e.view(); row < e.sy + rows; ++row)
-        for (int col = 0; col < e.wid(); ++col)
+    const int cols = e.policy.screencols() - e.sx + 1;
+    for (int row = e.sy; row < e.sy + rows; ++row)
+        for (int col = row < e.sy + e.view() ? e.viewcols() : 0; col < cols; ++col)
             cputchxy(e.sx + col, row, static_cast<char>(outside_glyph), outside_attr);
     if (e.view() == rows)
         return;
-    const int at = e.sx + (e.wid() - static_cast<int>(outside_label.size())) / 2;
+    const int at = e.sx + (e.viewcols() - static_cast<int>(outside_label.size())) / 2;
     for (size_t i = 0; i < outside_label.size(); ++i)
         cputchxy(at + static_cast<int>(i), e.sy + e.view(), outside_label[i], outside_attr);
 }
@@ -51,6 +53,7 @@ void dropcorners(Editor& e)
 void regrid(Editor& e)
 {
     e.top = std::clamp(e.top, 0, e.lines() - e.view());
+    e.left = std::clamp(e.left, 0, e.wid() - e.viewcols());
     e.y = std::clamp(e.y, 0, e.lines() - 1);
     dropcorners(e);
 }
@@ -71,11 +74,16 @@ bool resize(Editor& e, int new_rows)
 
 void repaint(const Editor& e)
 {
-    redrawc(e.rowptr(e.top), e.attrrow(e.top), e.sx, e.sy, e.wid(), e.view());
+    if (e.viewcols() < e.wid())
+        redrawc(e.rowptr(e.top), e.attrrow(e.top), e.sx, e.sy, e.wid(), e.view(), e.left, e.viewcols());
+    else
+        redrawc(e.rowptr(e.top), e.attrrow(e.top), e.sx, e.sy, e.wid(), e.view());
     paintoutside(e);
     showmark(e);
 }
 
+// Down and up a row at a time; across, where the cursor leaves the columns
+// in view, by half a view, so that moving along a row repaints seldom.
 bool placeview(Editor& e)
 {
     int top = e.top;
@@ -84,9 +92,15 @@ bool placeview(Editor& e)
     else if (e.y >= top + e.view())
         top = e.y - e.view() + 1;
     top = std::clamp(top, 0, e.lines() - e.view());
-    if (top == e.top)
+    int left = e.left;
+    const int cols = e.viewcols();
+    if (e.x < left || e.x >= left + cols)
+        left = e.x - cols / 2;
+    left = std::clamp(left, 0, e.wid() - cols);
+    if (top == e.top && left == e.left)
         return false;
     e.top = top;
+    e.left = left;
     return true;
 }
 

@@ -69,9 +69,11 @@ struct Field {
     const FieldEdits& edits;
     int first = 0;
     bool changed = false;  // the last key changed the text or its colours
+    bool windowed = false;  // the caller scrolls the view: first stays
 
     int last() const { return len - 1; }
     bool scrolls() const { return width < len; }
+    bool in_view() const { return n >= first && n < first + width; }
     bool coloured() const { return edits.attrs != nullptr; }
     void show() const
     {
@@ -80,7 +82,8 @@ struct Field {
             return;
         }
         sputsxy(x, y, std::string(st + first, static_cast<size_t>(width)).c_str());
-        show_hidden();
+        if (!windowed)
+            show_hidden();
     }
     // A coloured field after its characters and colours moved: the cells
     // from column from on, with their colours (those before keep what the
@@ -89,7 +92,7 @@ struct Field {
     {
         for (int i = std::max(from - first, 0); i < std::min(width, len - first); ++i)
             cputchxy(x + i, y, st[first + i], static_cast<unsigned char>(edits.attrs[first + i]));
-        if (scrolls())
+        if (scrolls() && !windowed)
             show_hidden();
     }
     void show_hidden() const
@@ -101,6 +104,8 @@ struct Field {
     // Scrolls the view so that the cursor column is in it.
     void follow()
     {
+        if (windowed)
+            return;
         const int before = first;
         first = std::clamp(first, n - width + 1, n);
         if (first != before)
@@ -268,8 +273,10 @@ int edit_field(Field& f)
 {
     for (;;) {
         f.follow();
+        if (f.windowed && !f.in_view())
+            return retcode::sideways;  // a window's caller scrolls it
         con::gotoxy(f.screen_x(), f.y);
-        const Key k = con::getkey();
+        const Key k = con::getkey_or_resize();
         if (f.claim != nullptr && f.claim->claims && f.claim->claims(k)) {
             f.claim->taken = k;
             return retcode::claimed;
@@ -327,7 +334,7 @@ const FieldKeys no_keys;
 const FieldEdits no_edits;
 
 int edit_string(int x, int y, int* c, char* st, int len, int width, ClearedField* cleared, const FieldKeys& keys,
-                KeyClaim* claim = nullptr, const FieldEdits& edits = no_edits)
+                KeyClaim* claim = nullptr, const FieldEdits& edits = no_edits, const FieldWindow* window = nullptr)
 {
     if (len < 1) {  // no field to edit
         *c = 0;
@@ -342,6 +349,10 @@ int edit_string(int x, int y, int* c, char* st, int len, int width, ClearedField
     Field f{x, y, len, st, std::clamp(*c, 0, len - 1), model, blankfield, std::clamp(width, 1, len), cleared, keys,
             claim, edits};
     f.first = std::max(0, f.n - f.width + 1);
+    if (window != nullptr && f.scrolls()) {
+        f.windowed = true;
+        f.first = std::clamp(window->first, 0, len - f.width);
+    }
     f.show();
     const int code = edit_field(f);
 
@@ -380,6 +391,12 @@ int getstring(int x, int y, int* c, char* st, int len, const FieldKeys& keys, Ke
 int getstring(int x, int y, int* c, char* st, int len, const FieldKeys& keys, KeyClaim& claim, const FieldEdits& edits)
 {
     return edit_string(x, y, c, st, len, len, nullptr, keys, &claim, edits);
+}
+
+int getstring(int x, int y, int* c, char* st, int len, const FieldKeys& keys, KeyClaim& claim,
+              const FieldEdits& edits, FieldWindow window)
+{
+    return edit_string(x, y, c, st, len, std::min(window.width, len), nullptr, keys, &claim, edits, &window);
 }
 
 }  // namespace tap

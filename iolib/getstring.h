@@ -38,7 +38,9 @@ struct FieldKeys {
     int (*quick)(int second) = nullptr;
 };
 
-// The same as the first call, with keys bound beyond the table.
+// The same as the first call, with keys bound beyond the table. A resize of
+// the screen (a Key::resized(), only read where the console follows the
+// screen) is handed to keys.key like any key the table leaves alone.
 int getstring(int x, int y, int* c, char* st, int len, const FieldKeys& keys);
 
 // Keys a caller reads itself, asked of every key before the field editor
@@ -69,5 +71,18 @@ struct FieldEdits {
 // The same as the call above, with the field's edits as asked.
 int getstring(int x, int y, int* c, char* st, int len, const FieldKeys& keys, KeyClaim& claim,
               const FieldEdits& edits);
+
+// The part of a field its caller shows at x: width characters from column
+// first on. The caller scrolls it (the rows around it with it): where the
+// cursor leaves that part, the field ends with retcode::sideways.
+struct FieldWindow {
+    int first = 0;
+    int width = 0;
+};
+
+// The same as the call above, showing only the window of the field; with a
+// window as wide as the field, the call above.
+int getstring(int x, int y, int* c, char* st, int len, const FieldKeys& keys, KeyClaim& claim,
+              const FieldEdits& edits, FieldWindow window);
 
 }  // namespace tap

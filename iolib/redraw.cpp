@@ -1,5 +1,7 @@
 #include "iolib/redraw.h"
 
+#include <string>
+
 #include "iolib/pagebuf.h"
 #include "iolib/textutil.h"
 
@@ -29,6 +31,20 @@ void redrawc(char* edscreen, char* colormap, int sx, int sy, int wid, int lines)
         pad(edscreen + i * (wid + 1), wid);
     for (int i = 0; i < lines; ++i)
         cwrite(1, sx, sy + i, edscreen + i * (wid + 1), colormap + i * (wid + 1));
+    restorescreen(1);
+}
+
+void redrawc(char* edscreen, char* colormap, int sx, int sy, int wid, int lines, int first, int cols)
+{
+    savescreen(1);
+    const auto n = static_cast<size_t>(cols);
+    for (int i = 0; i < lines; ++i) {
+        char* row = edscreen + i * (wid + 1);
+        pad(row, wid);
+        const std::string text(row + first, n);
+        const std::string colours(colormap + i * (wid + 1) + first, n);
+        cwrite(1, sx, sy + i, text.c_str(), colours.c_str());
+    }
     restorescreen(1);
 }
 

@@ -52,6 +52,11 @@ enum Code : int {
     alt_t = 47,      // Alt-T
     alt_p = 48,      // Alt-P
     redo = 49,       // Alt-R, Shift-F4
+    // Only for a caller that shows part of the field (FieldWindow) or binds
+    // a resize of the screen: the cursor left the part shown; the screen
+    // took a new size.
+    sideways = 50,
+    resize = 51,
 };
 
 // The code of the key that deposits glyph n (1 to 10) of the set.

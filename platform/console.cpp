@@ -117,19 +117,19 @@ void cprintf(const char* fmt, ...)
 int columns() { return videopage().cols(); }
 int rows() { return videopage().rows(); }
 
-void follow_screen()
+bool follow_screen(unsigned char attr)
 {
     host().report_resizes();
-    fit_page();
+    return fit_page(attr);
 }
 
-bool fit_page()
+bool fit_page(unsigned char attr)
 {
     const Geometry screen = host().screen();
     const Geometry fit{.rows = std::max(page_rows, screen.rows), .cols = std::max(page_cols, screen.cols)};
     if (fit == videopage().geometry())
         return false;
-    videopage().reshape(fit, console.attr);
+    videopage().reshape(fit, attr);
     console.x = std::min(console.x, fit.cols);
     console.y = std::min(console.y, fit.rows);
     return true;

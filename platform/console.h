@@ -29,11 +29,10 @@ int columns();                   // text columns of the page: 80, or the termina
 int rows();                      // text rows of the page: 25, or the terminal's in canvas mode
 // Canvas mode: the page takes the screen's size, never less than 80 x 25
 // (fit_page), and from now on a key read can tell of a new size.
-void follow_screen();
+bool follow_screen(unsigned char attr);
 // The page takes the screen's size (at least 80 x 25), every cell a blank in
-// the text attribute, if it has another; true when it did. The cursor stays
-// on the page.
-bool fit_page();
+// attr, if it has another; true when it did. The cursor stays on the page.
+bool fit_page(unsigned char attr);
 // Byte offset of cell (x, y), from 1, on a page of the current mode; long
 // long, so that any int coordinates give a representable (if off-page) one.
 long long mode_offset(int x, int y);

@@ -6,6 +6,7 @@
 #include "ansifile/filename.h"
 #include "iolib/getstring.h"
 #include "iolib/retcodes.h"
+#include "iolib/screenrows.h"
 #include "platform/console.h"
 #include "platform/textpage.h"
 #include "platform/printable.h"
@@ -18,9 +19,9 @@ namespace {
 
 std::string saved_to;  // see work_saved_to
 
+// On the key row (25).
 constexpr int name_field_x = 25;
-constexpr int name_field_y = 25;
-constexpr int name_field_columns = page_cols - name_field_x + 1;  // to the end of row 25
+constexpr int name_field_columns = page_cols - name_field_x + 1;  // to column 80
 // Room in the field: any sensible path, and always a view's width more
 // than the name it starts with.
 constexpr size_t name_capacity = 1024;
@@ -33,7 +34,7 @@ std::string without_trailing_blanks(std::string_view s)
 
 void clear_bottom_row()
 {
-    con::gotoxy(1, 25);
+    con::gotoxy(1, keyrow());
     con::clreol();
 }
 
@@ -113,7 +114,7 @@ int edit_name(std::string& field, int& col, ClearedField& cleared)
 {
     const size_t len = std::max(name_capacity, field.size() + name_field_columns);
     field.resize(len + 1, '\0');
-    const int code = getstring(name_field_x, name_field_y, &col, field.data(), static_cast<int>(len),
+    const int code = getstring(name_field_x, keyrow(), &col, field.data(), static_cast<int>(len),
                                name_field_columns, &cleared);
     field.resize(std::char_traits<char>::length(field.data()));
     return code;

@@ -40,10 +40,8 @@ TEST_F(ConsoleScreen, ThePageTakesTheScreensSizeNeverLessThanThePCs)
         SCOPED_TRACE(std::to_string(c.screen.cols) + " x " + std::to_string(c.screen.rows));
         videopage() = vscreen{};
         host.screen_size = c.screen;
-        con::textcolor(14);
-        con::textbackground(1);
         con::gotoxy(80, 25);
-        const bool changed = con::fit_page();
+        const bool changed = con::fit_page(0x1E);
         EXPECT_EQ(changed, c.page != Geometry{});
         EXPECT_EQ(videopage().geometry(), c.page);
         EXPECT_EQ(con::rows(), c.page.rows);
@@ -54,17 +52,17 @@ TEST_F(ConsoleScreen, ThePageTakesTheScreensSizeNeverLessThanThePCs)
         }
         EXPECT_EQ(con::wherex(), 80);
         EXPECT_EQ(con::wherey(), 25);
-        EXPECT_FALSE(con::fit_page()) << "the same size again changes nothing";
+        EXPECT_FALSE(con::fit_page(0x1E)) << "the same size again changes nothing";
     }
 }
 
 TEST_F(ConsoleScreen, ThePageShrinksWithTheScreenAndTheCursorStaysOnIt)
 {
     host.screen_size = {.rows = 50, .cols = 120};
-    con::fit_page();
+    con::fit_page(0x07);
     con::gotoxy(110, 45);
     host.screen_size = {.rows = 30, .cols = 90};
-    EXPECT_TRUE(con::fit_page());
+    EXPECT_TRUE(con::fit_page(0x07));
     EXPECT_EQ(videopage().geometry(), (Geometry{.rows = 30, .cols = 90}));
     EXPECT_EQ(con::wherex(), 90);
     EXPECT_EQ(con::wherey(), 30);
@@ -75,7 +73,7 @@ TEST_F(ConsoleScreen, ThePageShrinksWithTheScreenAndTheCursorStaysOnIt)
 TEST_F(ConsoleScreen, TheConsoleWorksOnTheWholeOfALargerPage)
 {
     host.screen_size = {.rows = 40, .cols = 100};
-    con::fit_page();
+    con::fit_page(0x07);
     const vscreen& page = videopage();
     con::gotoxy(99, 39);
     con::cputs("abc");  // c wraps to the start of row 40

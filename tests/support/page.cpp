@@ -9,7 +9,7 @@ namespace tap::test {
 
 void clear_page()
 {
-    videopage().fill(0);
+    videopage() = vscreen{};
     con::state() = con::State{};
 }
 
@@ -17,23 +17,23 @@ std::string page_text(int x, int y, int n)
 {
     std::string out;
     for (int i = 0; i < n; ++i)
-        out.push_back(static_cast<char>(videopage()[cell_offset(x + i, y)]));
+        out.push_back(static_cast<char>(videopage()[videopage().offset(x + i, y)]));
     return out;
 }
 
-std::string page_row(int y) { return page_text(1, y, page_cols); }
+std::string page_row(int y) { return page_text(1, y, videopage().cols()); }
 
-unsigned char page_attr(int x, int y) { return videopage()[cell_offset(x, y) + 1]; }
-unsigned char page_char(int x, int y) { return videopage()[cell_offset(x, y)]; }
+unsigned char page_attr(int x, int y) { return videopage()[videopage().offset(x, y) + 1]; }
+unsigned char page_char(int x, int y) { return videopage()[videopage().offset(x, y)]; }
 
 std::string page_dump()
 {
     std::string out;
-    for (int y = 1; y <= page_rows; ++y) {
-        char label[8];
+    for (int y = 1; y <= videopage().rows(); ++y) {
+        char label[16];
         std::snprintf(label, sizeof label, "%2d|", y);
         out += label;
-        for (int x = 1; x <= page_cols; ++x) {
+        for (int x = 1; x <= videopage().cols(); ++x) {
             const unsigned char c = page_char(x, y);
             out.push_back(c >= 32 && c < 127 ? static_cast<char>(c) : (c == 0 ? ' ' : '?'));
         }

@@ -6,8 +6,8 @@
 
 namespace tap::test {
 
-void clear_page();                      // all 4000 bytes zero, console reset
-std::string page_row(int y);            // the 80 character bytes of row y (from 1)
+void clear_page();                      // the page 80 x 25 again, all 4000 bytes zero, console reset
+std::string page_row(int y);            // the character bytes of row y (from 1), every column
 std::string page_text(int x, int y, int n);  // n character bytes from (x, y)
 unsigned char page_attr(int x, int y);  // the attribute of cell (x, y)
 unsigned char page_char(int x, int y);

@@ -20,7 +20,7 @@ std::string column_shown(int col)
 
 int row_showing(const Session& s, std::string_view text)
 {
-    for (int row = 1; row <= Session::kRows; ++row)
+    for (int row = 1; row <= s.rows(); ++row)
         if (s.row_text(row).find(text) != std::string::npos)
             return row;
     return 0;

@@ -12,8 +12,8 @@ std::vector<std::string> screen_image(const Session& s, int rows, bool seen_only
             return std::to_string(s.fg(row, col)) + "/" + std::to_string(s.bg(row, col)) + (s.blink(row, col) ? "*" : "");
         };
         int start = 1;
-        for (int col = 2; col <= Session::kCols + 1; ++col) {
-            if (col <= Session::kCols && colours(col) == colours(start)) continue;
+        for (int col = 2; col <= s.cols() + 1; ++col) {
+            if (col <= s.cols() && colours(col) == colours(start)) continue;
             line += " " + std::to_string(start) + "-" + std::to_string(col - 1) + " " + colours(start);
             start = col;
         }

@@ -138,8 +138,8 @@ std::filesystem::path editor_binary()
     return other != nullptr && *other != '\0' ? std::filesystem::path(other) : std::filesystem::path(TAP_BINARY);
 }
 
-Session::Session(const Launch& launch) {
-    vt_ = vterm_new(kRows, kCols);
+Session::Session(const Launch& launch) : rows_(launch.rows), cols_(launch.cols) {
+    vt_ = vterm_new(rows_, cols_);
     if (vt_ == nullptr) throw std::runtime_error("vterm_new failed");
     vterm_set_utf8(vt_, launch.utf8 ? 1 : 0);
     answers_ = launch.answers;
@@ -175,10 +175,10 @@ Session::Session(const Launch& launch) {
     const pid_t parent = getpid();
 
     winsize size{};
-    size.ws_row = kRows;
-    size.ws_col = kCols;
-    size.ws_xpixel = static_cast<unsigned short>(kCols * launch.cell_width);
-    size.ws_ypixel = static_cast<unsigned short>(kRows * launch.cell_height);
+    size.ws_row = static_cast<unsigned short>(rows_);
+    size.ws_col = static_cast<unsigned short>(cols_);
+    size.ws_xpixel = static_cast<unsigned short>(cols_ * launch.cell_width);
+    size.ws_ypixel = static_cast<unsigned short>(rows_ * launch.cell_height);
     int slave = -1;
     if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) {
         const int error = errno;
@@ -242,6 +242,13 @@ void Session::resize(int rows, int cols) {
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(cols);
     ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void Session::resize_screen(int rows, int cols) {
+    vterm_set_size(vt_, rows, cols);
+    rows_ = rows;
+    cols_ = cols;
+    resize(rows, cols);
 }
 
 termios Session::tty_modes() const {
@@ -402,7 +409,7 @@ int Session::on_osc(const char* command, std::size_t length, void* self) {
 // ---- the screen
 
 VTermScreenCell Session::cell(int row, int col) const {
-    if (row < 1 || row > kRows || col < 1 || col > kCols)
+    if (row < 1 || row > rows_ || col < 1 || col > cols_)
         throw std::out_of_range("no cell at row " + std::to_string(row) + ", column " + std::to_string(col));
     VTermScreenCell c{};
     vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &c);
@@ -424,11 +431,11 @@ std::string Session::text(int row, int col, int count) const {
     return out;
 }
 
-std::string Session::row_text(int row) const { return text(row, 1, kCols); }
+std::string Session::row_text(int row) const { return text(row, 1, cols_); }
 
 bool Session::shows(int row, int col, std::string_view expected) const {
     const int count = static_cast<int>(code_points(expected).size());
-    if (col + count - 1 > kCols) return false;
+    if (col + count - 1 > cols_) return false;
     return text(row, col, count) == expected;
 }
 
@@ -489,7 +496,7 @@ std::string Session::restore_problems() const {
     if (!reaped_) problems.emplace_back("the program has not ended");
     if (altscreen_) problems.emplace_back("alternate screen still on");
     bool marker = false;
-    for (int row = 1; row <= kRows && !marker; ++row)
+    for (int row = 1; row <= rows_ && !marker; ++row)
         marker = row_text(row).find(kShellMarker) != std::string::npos;
     if (!marker) problems.emplace_back("the primary screen lost what it showed before");
     if (!cursor_visible_) problems.emplace_back("cursor hidden");
@@ -512,24 +519,24 @@ std::string Session::dump() const {
                       (altscreen_ ? "alternate screen" : "primary screen") + "; bells " + std::to_string(bells_) +
                       "; " + (eof_ ? "program ended" : "program running") + "\n";
     out += "    ";
-    for (int col = 1; col <= kCols; ++col) out += col % 10 == 0 ? static_cast<char>('0' + col / 10 % 10) : ' ';
+    for (int col = 1; col <= cols_; ++col) out += col % 10 == 0 ? static_cast<char>('0' + col / 10 % 10) : ' ';
     out += "\n    ";
-    for (int col = 1; col <= kCols; ++col) out += static_cast<char>('0' + col % 10);
+    for (int col = 1; col <= cols_; ++col) out += static_cast<char>('0' + col % 10);
     out += "\n";
-    for (int row = 1; row <= kRows; ++row) {
+    for (int row = 1; row <= rows_; ++row) {
         std::array<char, 8> label{};
         std::snprintf(label.data(), label.size(), "%2d |", row);
         out += label.data() + row_text(row) + "|\n";
     }
     out += "colours (columns fg/bg, * blink):\n";
-    for (int row = 1; row <= kRows; ++row) {
+    for (int row = 1; row <= rows_; ++row) {
         std::array<char, 8> label{};
         std::snprintf(label.data(), label.size(), "%2d:", row);
         out += label.data();
         int start = 1;
-        for (int col = 2; col <= kCols + 1; ++col) {
+        for (int col = 2; col <= cols_ + 1; ++col) {
             const CellColours a = colours(row, start);
-            if (col <= kCols) {
+            if (col <= cols_) {
                 const CellColours b = colours(row, col);
                 if (a.fg == b.fg && a.bg == b.bg && a.blink == b.blink) continue;
             }

@@ -1,13 +1,14 @@
 #pragma once
-// A program running in a pseudo-terminal of 80 x 25, read back by libvterm.
+// A program running in a pseudo-terminal (80 x 25 unless the launch says
+// otherwise), read back by libvterm.
 //
 // Keys are encoded by libvterm's keyboard encoder, as an xterm would send
 // them in the modes the program has set; everything the program writes goes
 // into a libvterm screen, which is the oracle: the tests look at its cells,
 // never at the program's own idea of the screen.
 //
-// Rows and columns count from 1 (rows 1-25, columns 1-80), as the screen is
-// described to users. Colours come back as PC colour numbers 0-15.
+// Rows and columns count from 1 (rows 1-25, columns 1-80 on 80 x 25), as the
+// screen is described to users. Colours come back as PC colour numbers 0-15.
 #include <chrono>
 #include <cstdint>
 #include <cstddef>
@@ -54,6 +55,9 @@ struct Launch {
     // The size of a character cell in pixels, as the pty tells it
     // (TIOCGWINSZ); 0: not known.
     int cell_width = 0, cell_height = 0;
+    // The terminal's size.
+    int rows = 25;
+    int cols = 80;
 };
 
 // Thrown when a wait runs out of time or the program ends first; the message
@@ -70,6 +74,7 @@ struct Cursor {
 
 class Session {
 public:
+    // The size of a terminal unless the launch gives another.
     static constexpr int kRows = 25;
     static constexpr int kCols = 80;
     // Written on the primary screen before the program starts, standing for
@@ -110,8 +115,13 @@ public:
     // goes away; the screen is no longer read after this.
     void hang_up();
     // The terminal's size as the program learns it (a SIGWINCH); the screen
-    // read back stays 80 x 25.
+    // read back keeps its size.
     void resize(int rows, int cols);
+    // The terminal takes a new size, as a window resized by its user: the
+    // screen read back too (libvterm keeps what fits), then the program learns it.
+    void resize_screen(int rows, int cols);
+    int rows() const { return rows_; }  // the size of the screen read back
+    int cols() const { return cols_; }
     // The pty's modes now; cook() puts back those it had before the program
     // started, as a shell does when a job stops.
     termios tty_modes() const;
@@ -176,6 +186,7 @@ private:
     static int on_osc(const char* command, std::size_t length, void* self);
     static void on_output(const char* bytes, std::size_t length, void* self);
 
+    int rows_ = kRows, cols_ = kCols;
     VTerm* vt_ = nullptr;
     VTermScreen* screen_ = nullptr;
     VTermState* state_ = nullptr;
