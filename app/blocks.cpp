@@ -5,11 +5,13 @@
 #include <cctype>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "app/block.h"
 #include "app/editor.h"
 #include "app/floatblock.h"
 #include "iolib/directvideo.h"
+#include "iolib/screenrows.h"
 #include "iolib/sound.h"
 #include "platform/console.h"
 #include "platform/textpage.h"
@@ -82,16 +84,15 @@ std::optional<FillWith> askfill(const Editor& e)
 {
     constexpr std::string_view question = " Fill with: G the glyph  F foreground  B background  A all   Esc: none";
     vscreen& page = videopage();
-    const auto row = page.begin() + cell_offset(1, page_rows);
-    std::array<unsigned char, page_cols * 2> kept{};
-    std::copy_n(row, kept.size(), kept.begin());
+    const int y = keyrow();
+    const std::vector<unsigned char> kept(page.row(y), page.row(y) + page.cols() * 2);
     const int attr = (e.background & 7) << 4 | (e.foreground & 15);
     for (int col = 0; col < page_cols; ++col)
-        cputchxy(col + 1, page_rows, col < static_cast<int>(question.size()) ? question[col] : ' ', attr);
+        cputchxy(col + 1, y, col < static_cast<int>(question.size()) ? question[col] : ' ', attr);
     std::optional<FillWith> with;
     const auto glyph = static_cast<unsigned char>(e.special & 0xFF);
     for (;;) {
-        con::gotoxy(static_cast<int>(question.size()) + 1, page_rows);
+        con::gotoxy(static_cast<int>(question.size()) + 1, y);
         const Key k = con::getkey();
         if (k.kind == Key::Kind::mouse)
             continue;
@@ -114,7 +115,7 @@ std::optional<FillWith> askfill(const Editor& e)
             break;
         beep();  // no such answer: asked again
     }
-    std::copy(kept.begin(), kept.end(), row);
+    std::copy(kept.begin(), kept.end(), page.row(y));
     return with;
 }
 
@@ -275,8 +276,8 @@ void showmark(const Editor& e)
     e.tools.shown_rect = r;
     const int first = std::max(r.top, e.top), last = std::min(r.bottom, e.top + e.view() - 1);
     for (int row = first; row <= last; ++row)
-        for (int col = r.left; col <= r.right && e.sx + col <= page_cols; ++col)
-            cputchxy(e.sx + col, e.screenrow(row), e.rowptr(row)[col], reversed(static_cast<unsigned char>(e.attrrow(row)[col])));
+        for (int col = std::max(r.left, e.left); col <= r.right && e.incols(col); ++col)
+            cputchxy(e.screencol(col), e.screenrow(row), e.rowptr(row)[col], reversed(static_cast<unsigned char>(e.attrrow(row)[col])));
 }
 
 bool markmoved(const Editor& e)

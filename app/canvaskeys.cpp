@@ -6,6 +6,7 @@
 #include "app/editor.h"
 #include "app/halfbrush.h"
 #include "app/mouse.h"
+#include "iolib/screenrows.h"
 #include "platform/console.h"
 
 namespace tap {
@@ -44,7 +45,7 @@ void toolstatus(const Editor& e)
                       : e.tools.brush.on                     ? "<hbr>"
                                                              : nullptr;
     if (tag != nullptr) {
-        con::gotoxy(24, 24);
+        con::gotoxy(24, statusrow());
         con::cputs(tag);
     }
 }

@@ -76,6 +76,7 @@ struct Editor {
     int screenrow(int r) const { return sy + r - top; }
     int workingattr() const { return background * 16 + foreground; }
     int screencol(int c) const { return sx + c - left; }
+    bool incols(int c) const { return c >= left && c < left + viewcols(); }  // column c is in view
 };
 
 // The document takes new_rows rows when the policy lets it; the view, the

@@ -31,10 +31,10 @@ void show(const Editor& e, const Floating& f)
         const int at = e.y + row;
         if (at < e.top || e.screenrow(at) >= e.sy + e.policy.screenrows())
             continue;
-        for (int col = 0; col < b.width && e.x + col < e.wid() && e.sx + e.x + col <= page_cols; ++col) {
-            if (f.transparent && blank_cell(b.glyph(col, row), b.attr(col, row)))
+        for (int col = 0; col < b.width && e.x + col < e.wid(); ++col) {
+            if (!e.incols(e.x + col) || (f.transparent && blank_cell(b.glyph(col, row), b.attr(col, row))))
                 continue;
-            cputchxy(e.sx + e.x + col, e.screenrow(at), static_cast<char>(b.glyph(col, row)), b.attr(col, row));
+            cputchxy(e.screencol(e.x + col), e.screenrow(at), static_cast<char>(b.glyph(col, row)), b.attr(col, row));
         }
     }
 }
@@ -107,7 +107,7 @@ void floatblock(Editor& e, Block b, bool moved)
         show(e, f);
         e.tools.floating = {true, f.block.width, f.block.height, f.transparent};
         statusline(e);
-        con::gotoxy(e.sx + e.x, e.screenrow(e.y));
+        con::gotoxy(e.screencol(e.x), e.screenrow(e.y));
         const Key k = con::getkey();
         if (k.kind == Key::Kind::mouse) {
             mouse(e, f, k.mouse);

@@ -3,6 +3,7 @@
 #include "app/editor.h"
 #include "ioedc/halfblock.h"
 #include "iolib/directvideo.h"
+#include "iolib/screenrows.h"
 #include "iolib/sound.h"
 #include "platform/console.h"
 
@@ -64,7 +65,7 @@ void brushkey(Editor& e, const Key& k)
         beginstep(e);
         setpixel(e, e.x, 2 * e.y + (b.lower ? 1 : 0));
         endstep(e);
-        cputchxy(e.sx + e.x, e.screenrow(e.y), e.rowptr(e.y)[e.x], static_cast<unsigned char>(e.attrrow(e.y)[e.x]));
+        cputchxy(e.screencol(e.x), e.screenrow(e.y), e.rowptr(e.y)[e.x], static_cast<unsigned char>(e.attrrow(e.y)[e.x]));
     }
 }
 
@@ -86,7 +87,7 @@ void brushstatus(const Editor& e)
     // The pixel row in the place of the canvas row; the column stays where
     // the field editor keeps it up to date.
     const int pixel_row = 2 * e.y + (e.tools.brush.lower ? 1 : 0) + 1;
-    con::gotoxy(1, 24);
+    con::gotoxy(1, statusrow());
     if (pixel_row < 10000)
         con::cprintf("Pix:%4d Col:%3d", pixel_row, e.x + 1);
     else

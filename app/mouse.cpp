@@ -9,6 +9,7 @@
 #include "ioedc/glyphsets.h"
 #include "iolib/directvideo.h"
 #include "iolib/retcodes.h"
+#include "iolib/screenrows.h"
 #include "iolib/sound.h"
 #include "platform/console.h"
 #include "platform/textpage.h"
@@ -66,12 +67,12 @@ void scroll(Editor& e, int rows)
     repaint(e);
 }
 
-// A press on row 25's glyph set, "1░ 2▒ ...": on a key's digit or on its
-// glyph, that glyph is the one ^L deposits.
+// A press on the key row's glyph set, "1░ 2▒ ...": on a key's digit or on
+// its glyph, that glyph is the one ^L deposits.
 void pickglyph(Editor& e, int x)
 {
     const vscreen& page = videopage();
-    const auto at = [&](int col) { return col >= 1 && col <= page_cols ? page[cell_offset(col, page_rows)] : 0; };
+    const auto at = [&](int col) { return col >= 1 && col <= page.cols() ? page[page.offset(col, keyrow())] : 0; };
     const auto digit = [](unsigned char c) { return c >= '0' && c <= '9'; };
     const unsigned char glyph = digit(at(x)) ? at(x + 1) : digit(at(x - 1)) ? at(x) : 0;
     for (const GlyphSet& set : glyph_sets())
@@ -97,7 +98,7 @@ void press(Editor& e, const Mouse& m, const ScreenCell& at)
 {
     enddrag(e);  // one whose release never came
     Drag& d = e.tools.drag;
-    if (at.y == page_rows && m.button == MouseButton::left) {
+    if (at.y == keyrow() && m.button == MouseButton::left) {
         pickglyph(e, at.x);
         return;
     }
@@ -203,15 +204,15 @@ void mousekey(Editor& e, const Key& k)
 bool mousecell(const Editor& e, const Mouse& m, int& col, int& row)
 {
     const ScreenCell at = screencell(m);
-    col = at.x - e.sx;
+    col = e.left + at.x - e.sx;
     row = e.top + at.y - e.sy;
-    return col >= 0 && col < e.wid() && at.y >= e.sy && at.y < e.sy + e.view() && row < e.lines();
+    return e.incols(col) && at.y >= e.sy && at.y < e.sy + e.view() && row < e.lines();
 }
 
 void dragcell(const Editor& e, const Mouse& m, int& col, int& row)
 {
     const ScreenCell at = screencell(m);
-    col = std::clamp(at.x - e.sx, 0, e.wid() - 1);
+    col = std::clamp(e.left + at.x - e.sx, 0, e.wid() - 1);
     row = std::clamp(e.top + at.y - e.sy, e.top - 1, e.top + e.view());
     row = std::clamp(row, 0, e.lines() - 1);
 }

@@ -158,14 +158,16 @@ const Frame& frame()
 
 void show_over(int y, std::string_view text, unsigned char attr)
 {
-    if (y < 1 || y > page_rows)
+    const vscreen& page = videopage();
+    if (y < 1 || y > page.rows())
         return;
-    vscreen shown = videopage();
-    const int n = static_cast<int>(std::min<size_t>(text.size(), page_cols));
-    blank_cells(shown.data() + cell_offset(1, y), page_cols, attr);
+    Frame over{.page = page, .cursor_y = y, .border = border_color(), .bright_backgrounds = bright_backgrounds()};
+    const int n = static_cast<int>(std::min<size_t>(text.size(), static_cast<size_t>(page.cols())));
+    blank_cells(over.page.row(y), page.cols(), attr);
     for (int i = 0; i < n; ++i)
-        shown[static_cast<size_t>(cell_offset(i + 1, y))] = static_cast<unsigned char>(text[static_cast<size_t>(i)]);
-    host().present({shown, std::min(n + 1, page_cols), y, border_color(), bright_backgrounds()});
+        over.page[static_cast<size_t>(page.offset(i + 1, y))] = static_cast<unsigned char>(text[static_cast<size_t>(i)]);
+    over.cursor_x = std::min(n + 1, page.cols());
+    host().present(over);
 }
 
 void bell() { host().bell(); }

@@ -48,11 +48,11 @@ void delay(int ms);              // shows the page, then waits
 void breakcheck();               // serves a waiting stop signal (a long job calls it)
 
 Key getkey();                    // one key, not echoed
-void report_mouse(bool on);      // mouse events among the keys, where the terminal reports them
-CellSize cell_pixels();          // a cell's size in pixels, 0 where not known
 // The same, or Key::resized() when the screen took a new size (after
 // follow_screen()), which getkey passes over.
 Key getkey_or_resize();
+void report_mouse(bool on);      // mouse events among the keys, where the terminal reports them
+CellSize cell_pixels();          // a cell's size in pixels, 0 where not known
 // Runs f once, as soon as the next key has been read: for a note that stays
 // on the screen until the user's first key. nullptr cancels it.
 void after_next_key(std::function<void()> f);

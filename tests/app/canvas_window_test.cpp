@@ -140,7 +140,7 @@ TEST_F(CanvasWindow, AResizeKeepsTheCursorInViewAndShowsEverythingAgain)
 // loop takes the new size when it goes on.
 TEST_F(CanvasWindow, AResizeUnderAPanelIsTakenWhenTheLoopGoesOn)
 {
-    keys.fkey(1).resize({.rows = 40, .cols = 80}).key(' ').key(' ');
+    keys.fkey(1).resize({.rows = 40, .cols = 80}).key(' ').key(' ').key(' ');  // its three pages
     EXPECT_EQ(run_to_end(), 0);
     EXPECT_EQ(shown.geometry(), (Geometry{.rows = 40, .cols = 80}));
     EXPECT_EQ(row_on(37), 36);
@@ -202,6 +202,33 @@ TEST_F(CanvasWindow, TheLastColumnOfAWideCanvasIsTheRowsEnd)
     right(160);  // the 160th beeps at the row's end
     EXPECT_EQ(run_to_end(), 1);
     EXPECT_EQ(xp, 159);
+}
+
+// The mouse counts from the first column in view: a click on a view
+// scrolled sideways puts the cursor on the cell it shows there, and a drag
+// draws there.
+TEST_F(CanvasWindow, TheMouseMeetsTheCellsOfAViewScrolledSideways)
+{
+    labelled_wide(60, 160);
+    right(80);  // columns 41-120 in view
+    const auto at = [](MouseAction a, int x, int y) {
+        return Key::mouse_event({.button = MouseButton::left, .action = a, .x = x, .y = y});
+    };
+    keys.key(at(MouseAction::press, 10, 3)).key(at(MouseAction::release, 10, 3));
+    EXPECT_EQ(run_to_end(), 0);
+    EXPECT_EQ(xp, 49);
+    EXPECT_EQ(yp, 2);
+    EXPECT_EQ(std::get<0>(keys.presented), 10);
+
+    SetUp();
+    labelled_wide(60, 160);
+    right(80);
+    keys.fkey(2).type("DB");  // a drag draws ^L's glyph: the full block
+    keys.key(at(MouseAction::press, 5, 4)).key(at(MouseAction::drag, 7, 4)).key(at(MouseAction::release, 7, 4));
+    run_to_end();
+    for (int col = 44; col <= 46; ++col)
+        EXPECT_EQ(static_cast<unsigned char>(ch(3, col)), 0xDB) << "column " << col + 1;
+    EXPECT_NE(static_cast<unsigned char>(ch(3, 4)), 0xDB) << "not the column the screen's 5 is without the scroll";
 }
 
 }  // namespace
