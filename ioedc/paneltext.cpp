@@ -149,8 +149,8 @@ const PanelText& canvas_first_help_panel()
 {
     static const PanelText panel = [] {
         PanelText p = help_panel();
-        p.rows[10] = to_cp437("║            |                PgUp, ^r - move up 22 rows              ║");
-        p.rows[11] = to_cp437("║ or use     v                PgDn, ^c - move down 22 rows            ║");
+        p.rows[10] = to_cp437("║            |                PgUp, ^r - move up a view               ║");
+        p.rows[11] = to_cp437("║ or use     v                PgDn, ^c - move down a view             ║");
         p.rows[17] = to_cp437("║                             ^z - blank the entire canvas            ║");
         p.rows[23] = to_cp437("Press any key for the canvas mode keys...");
         return p;
@@ -164,12 +164,12 @@ const PanelText& canvas_help_panel()
         "╔═════════════════════════════════════════════════════════════════════╗",
         "║    Canvas Mode:                                                     ║",
         "║                                                                     ║",
-        "║    The screen shows 22 rows of the canvas; the view follows the     ║",
-        "║    cursor. Every command acts on the whole canvas.                  ║",
+        "║    The view fills the terminal (22 rows on 80 x 25) and follows the ║",
+        "║    cursor, sideways too. Every command acts on the whole canvas.    ║",
         "║                                                                     ║",
         "║    Up/Down, ^e/^x - at the view's edge, scroll it by one row        ║",
         "║    Down/Enter on the last row - add a blank row (up to 9999)        ║",
-        "║    PgUp/PgDn, ^r/^c - move cursor and view by 22 rows               ║",
+        "║    PgUp/PgDn, ^r/^c - move cursor and view by the view's height     ║",
         "║    Home - go to the top left hand corner of the canvas              ║",
         "║    ^qr/^qc - go to the first/last row of the canvas                 ║",
         "║    ^y - delete a canvas row (the canvas gets shorter)               ║",

@@ -170,8 +170,8 @@ TEST_F(CanvasKeys, HelpShowsPagesOfCanvasKeys)
     EXPECT_NE(pages[1].find("Canvas Mode:"), std::string::npos);
     EXPECT_NE(pages[2].find("Blocks, the Mouse and the Half-Block Brush:"), std::string::npos);
     // The first page says what PgUp and PgDn do on a canvas, not the default mode's words.
-    EXPECT_NE(paging[0].find("PgUp, ^r - move up 22 rows"), std::string::npos) << paging[0];
-    EXPECT_NE(paging[0].find("PgDn, ^c - move down 22 rows"), std::string::npos) << paging[0];
+    EXPECT_NE(paging[0].find("PgUp, ^r - move up a view"), std::string::npos) << paging[0];
+    EXPECT_NE(paging[0].find("PgDn, ^c - move down a view"), std::string::npos) << paging[0];
     EXPECT_EQ(paging[0].find("top line"), std::string::npos) << paging[0];
     EXPECT_EQ(page_row(2), label(1));
 }

@@ -234,8 +234,8 @@ TEST(CanvasMode, HelpPagesSayWhatTheKeysDoOnACanvas)
     s.wait_for([&] { return s.shows(24, 43, "of 59") && s.shows(1, 1, art_row(1)); }, "the canvas");
     s.fkey(1);
     s.wait_for_text(2, 10, "Cursor Movement:");
-    EXPECT_TRUE(s.shows(11, 35, "PgUp, ^r - move up 22 rows  ")) << s.row_text(11);
-    EXPECT_TRUE(s.shows(12, 35, "PgDn, ^c - move down 22 rows  ")) << s.row_text(12);
+    EXPECT_TRUE(s.shows(11, 35, "PgUp, ^r - move up a view   ")) << s.row_text(11);
+    EXPECT_TRUE(s.shows(12, 35, "PgDn, ^c - move down a view   ")) << s.row_text(12);
     EXPECT_TRUE(s.shows(18, 35, "^z - blank the entire canvas  ")) << s.row_text(18);
     EXPECT_TRUE(s.shows(24, 5, "Press any key for the canvas mode keys...")) << s.row_text(24);
     s.type(" ");

@@ -45,8 +45,8 @@ TEST(PanelText, CanvasFirstHelpPageChangesOnlyTheCanvasRows)
         const char* text;
     };
     const Row changed[] = {
-        {10, "║            |                PgUp, ^r - move up 22 rows              ║"},
-        {11, "║ or use     v                PgDn, ^c - move down 22 rows            ║"},
+        {10, "║            |                PgUp, ^r - move up a view               ║"},
+        {11, "║ or use     v                PgDn, ^c - move down a view             ║"},
         {17, "║                             ^z - blank the entire canvas            ║"},
         {23, "Press any key for the canvas mode keys..."},
     };
