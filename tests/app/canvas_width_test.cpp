@@ -8,7 +8,8 @@ namespace {
 using CanvasWidth = CanvasLoop;
 
 // A canvas narrower than the screen: the row ends at its last column, and
-// the screen right of it shows nothing of the next row.
+// the screen right of it shows nothing of the next row: it is shaded as
+// outside the canvas.
 TEST_F(CanvasWidth, ANarrowCanvasEndsItsRowsAtItsLastColumn)
 {
     labelled(30, 40);
@@ -21,7 +22,8 @@ TEST_F(CanvasWidth, ANarrowCanvasEndsItsRowsAtItsLastColumn)
     EXPECT_EQ(text(0), label(0, 40).substr(0, 39) + "Z");
     EXPECT_EQ(text(1), "Y" + label(1, 40).substr(1));
     EXPECT_EQ(page_text(1, 1, 40), text(0));
-    EXPECT_EQ(page_text(41, 1, 40).find_first_not_of(std::string(" \0", 2)), std::string::npos) << page_dump();
+    EXPECT_EQ(page_text(41, 1, 40), std::string(40, '\xB0')) << page_dump();
+    EXPECT_EQ(page_attr(80, 1), 0x08);
     EXPECT_EQ(yp, 1);
     EXPECT_EQ(xp, 39);
 }
