@@ -1,7 +1,6 @@
 #include "app/blocks.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <optional>
 #include <string_view>
