@@ -35,7 +35,7 @@ void toolstatus(const Editor& e)
     const FloatStatus& f = e.tools.floating;
     if (f.on) {
         // In the place of the load's notes, which are gone by then.
-        con::gotoxy(51, 24);
+        con::gotoxy(51, statusrow());
         con::cprintf("%-16s", (std::to_string(f.width) + "x" + std::to_string(f.height) + (f.transparent ? " see-thru" : " opaque")).c_str());
     }
     if (e.inbox || e.inclear || e.incolor)

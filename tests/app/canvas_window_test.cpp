@@ -83,7 +83,7 @@ TEST_F(CanvasWindow, TheViewTakesEveryRowAboveTheBlankStatusAndKeyRows)
         EXPECT_EQ(row_on(c.view + 1), -1);
         EXPECT_EQ(shown_text(1, rows - 2, 80), std::string(80, ' ')) << "the row between the view and the status line";
         EXPECT_EQ(shown_text(1, rows - 1, 16), "Row: " + std::to_string(c.view + 1) + "  Col:  1");
-        EXPECT_EQ(shown_text(1, rows, 5), "1Help");
+        EXPECT_EQ(shown_text(1, rows, 5), "Set 1");
         EXPECT_EQ(std::get<1>(keys.presented), 1) << "the cursor on the view's first row";
     }
 }
@@ -122,13 +122,13 @@ TEST_F(CanvasWindow, AResizeKeepsTheCursorInViewAndShowsEverythingAgain)
     EXPECT_EQ(row_on(1), 14) << "the cursor's row at the view's foot";
     EXPECT_EQ(cursor_at_25, 22);
     EXPECT_EQ(shown_text(1, 24, 4), "Row:");
-    EXPECT_EQ(shown_text(1, 25, 5), "1Help");
+    EXPECT_EQ(shown_text(1, 25, 5), "Set 1");
 
     shown = videopage();
     EXPECT_EQ(shown.geometry(), (Geometry{.rows = 50, .cols = 120}));
     EXPECT_EQ(row_on(1), 13) << "47 rows from row 13 show the canvas's last rows";
     EXPECT_EQ(row_on(47), 59);
-    EXPECT_EQ(shown_text(1, 50, 5), "1Help");
+    EXPECT_EQ(shown_text(1, 50, 5), "Set 1");
     EXPECT_EQ(std::get<1>(keys.presented), 35 - 13 + 1);
     EXPECT_EQ(shown_text(81, 1, 2), "\xB0\xB0") << "columns right of the canvas are shown outside it";
     EXPECT_EQ(shown_attr(120, 47), 0x08);
@@ -144,7 +144,7 @@ TEST_F(CanvasWindow, AResizeUnderAPanelIsTakenWhenTheLoopGoesOn)
     EXPECT_EQ(run_to_end(), 0);
     EXPECT_EQ(shown.geometry(), (Geometry{.rows = 40, .cols = 80}));
     EXPECT_EQ(row_on(37), 36);
-    EXPECT_EQ(shown_text(1, 40, 5), "1Help");
+    EXPECT_EQ(shown_text(1, 40, 5), "Set 1");
 }
 
 TEST_F(CanvasWindow, ACanvasWiderThanTheScreenScrollsSidewaysWithTheCursor)
@@ -158,7 +158,7 @@ TEST_F(CanvasWindow, ACanvasWiderThanTheScreenScrollsSidewaysWithTheCursor)
     EXPECT_EQ(shown_text(1, 1, 80), text(0).substr(40, 80)) << "columns 41-120 in view";
     EXPECT_EQ(shown_text(61, 1, 1), "Z");
     EXPECT_EQ(shown_attr(61, 2), attr(1, 100)) << "colours scroll with the glyphs";
-    EXPECT_EQ(shown_text(18, 24, 3), "\x11" "41") << "the status line shows the first column in view";
+    EXPECT_EQ(shown_text(51, 24, 3), "\x11" "41") << "the status line shows the first column in view";
     EXPECT_EQ(shown_text(14, 24, 3), "102");
     EXPECT_EQ(std::get<0>(keys.presented), 62);
 }
@@ -192,7 +192,7 @@ TEST_F(CanvasWindow, TheViewComesBackLeftWithTheCursor)
         const int y = yp + 1;  // the view's top is row 0
         EXPECT_EQ(shown_text(1, y, 80), text(yp).substr(static_cast<size_t>(c.first), 80));
         EXPECT_EQ(std::get<0>(keys.presented), c.x - c.first + 1);
-        EXPECT_EQ(shown_text(18, 24, 1), c.first > 0 ? "\x11" : " ");
+        EXPECT_EQ(shown_text(51, 24, 1), c.first > 0 ? "\x11" : " ");
     }
 }
 

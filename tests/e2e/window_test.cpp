@@ -41,7 +41,7 @@ protected:
         session_.emplace(Launch{.program = TAP_BINARY, .args = {"--canvas", "tall.ans"}, .workdir = dir_.path(),
                                 .env = std::move(env), .rows = rows, .cols = cols});
         Session& s = *session_;
-        s.wait_for([&] { return s.shows(rows - 1, 1, "Row:  1  Col:  1") && s.shows(rows, 1, "1Help"); },
+        s.wait_for([&] { return s.shows(rows - 1, 1, "Row:  1  Col:  1") && s.shows(rows, 1, "Set 1/"); },
                    "the editing screen at the bottom of the window");
         return s;
     }
@@ -64,7 +64,7 @@ TEST_F(Window, OnEightyByFortyTheViewHasThirtySevenRowsAndPgDnMovesByThem)
         ASSERT_TRUE(s.shows(r, 1, line(r))) << "row " << r << "\n" << s.dump();
     EXPECT_EQ(s.row_text(38), std::string(80, ' ')) << "the row above the status line is blank";
     EXPECT_TRUE(s.shows(39, 43, "of 100"));
-    EXPECT_TRUE(s.shows(40, 73, "0VrLin"));
+    EXPECT_TRUE(s.shows(40, 66, "Alt-, Alt-. set"));
     EXPECT_EQ(s.cursor(), (Cursor{1, 1}));
 
     s.key(VTERM_KEY_PAGEDOWN);
@@ -91,7 +91,7 @@ TEST_F(Window, AResizeKeepsTheCursorInViewAndRepaints)
     s.wait_for([&] { return says(s, 30, 2) && s.shows(30, 1, "Xine 030"); }, "X on row 30");
 
     s.resize_screen(25, 80);
-    s.wait_for([&] { return s.shows(24, 1, "Row: 30  Col:  2") && s.shows(25, 1, "1Help"); },
+    s.wait_for([&] { return s.shows(24, 1, "Row: 30  Col:  2") && s.shows(25, 1, "Set 1/"); },
                "the status and key rows at the bottom of 25 rows");
     s.wait_for([&] { return s.shows(22, 1, "Xine 030") && s.cursor() == Cursor{22, 2}; },
                "the cursor's row at the foot of the 22 rows in view");
@@ -99,7 +99,7 @@ TEST_F(Window, AResizeKeepsTheCursorInViewAndRepaints)
     EXPECT_EQ(s.row_text(23), std::string(80, ' '));
 
     s.resize_screen(50, 100);
-    s.wait_for([&] { return s.shows(49, 1, "Row: 30  Col:  2") && s.shows(50, 1, "1Help"); },
+    s.wait_for([&] { return s.shows(49, 1, "Row: 30  Col:  2") && s.shows(50, 1, "Set 1/"); },
                "the status and key rows at the bottom of 50 rows");
     s.wait_for([&] { return s.shows(47, 1, line(55)) && s.cursor() == Cursor{22, 2}; }, "47 rows in view");
     EXPECT_TRUE(s.shows(1, 1, line(9)));
@@ -137,7 +137,7 @@ TEST_F(Window, ACanvasWiderThanTheTerminalScrollsSideways)
 
     s.key(VTERM_KEY_RIGHT);
     s.wait_for([&] { return says(s, 1, 81) && s.cursor() == Cursor{1, 41}; }, "the view half a screen on");
-    EXPECT_TRUE(s.shows(24, 18, "◄41"));
+    EXPECT_TRUE(s.shows(24, 51, "◄41"));
     EXPECT_EQ(s.text(1, 1, 39), std::string(39, 'b')) << "canvas columns 41-79 of the first row";
     EXPECT_EQ(s.text(1, 40, 41), std::string(41, ' ')) << "and 80-120, blank";
     EXPECT_EQ(s.text(2, 1, 39), std::string(39, 'c')) << "every row moved with it";
@@ -146,14 +146,14 @@ TEST_F(Window, ACanvasWiderThanTheTerminalScrollsSideways)
     s.wait_for([&] { return s.shows(1, 41, "Z") && says(s, 1, 82); }, "Z in canvas column 81");
     for (int i = 0; i < 60; ++i)
         s.key(VTERM_KEY_RIGHT);
-    s.wait_for([&] { return says(s, 1, 142) && s.shows(24, 18, "◄81"); }, "the view on the canvas's last 80 columns");
+    s.wait_for([&] { return says(s, 1, 142) && s.shows(24, 51, "◄81"); }, "the view on the canvas's last 80 columns");
     EXPECT_EQ(s.cursor(), (Cursor{1, 62}));
     EXPECT_TRUE(s.shows(1, 1, "Z"));
 
     s.key(VTERM_KEY_HOME);
     s.wait_for([&] { return says(s, 1, 1) && s.shows(1, 1, line(1)) && s.cursor() == Cursor{1, 1}; },
                "the view back at column 1");
-    EXPECT_FALSE(s.shows(24, 18, "◄"));
+    EXPECT_FALSE(s.shows(24, 51, "◄"));
 }
 
 }  // namespace
