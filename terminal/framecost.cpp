@@ -181,6 +181,17 @@ int FrameCost::colours(int from, int to)
     return cost;
 }
 
+int FrameCost::cells(const Cell* row, int from, int to, int& pen)
+{
+    int bytes = 0;
+    for (int c = from; c < to; ++c) {
+        const int next = pen_for(pen, row[c]);
+        bytes += colours(pen, next) + glyph_size(row[c]);
+        pen = next;
+    }
+    return bytes;
+}
+
 // Erased cells take the current background (and, on some terminals, only
 // that): a look with attributes is written out.
 bool FrameCost::erasable(int look) const

@@ -1,7 +1,7 @@
 #pragma once
 // What the frame writer's choices cost in bytes, on one terminal: a colour
-// change, a cursor movement, a glyph, an erase and a repeat, each as the
-// bytes it sends and their count. The scroll planner, the row runs and their
+// change, a cursor movement, a glyph, a run of cells, an erase and a repeat,
+// each as the bytes it sends and their count. The scroll planner, the row runs and their
 // order weigh every choice in these figures, and send the bytes they priced.
 #include <array>
 #include <functional>
@@ -59,6 +59,9 @@ public:
     int pen_for(int pen, Cell c);
     void sgr(int from, int to, std::string& out);
     int colours(int from, int to);  // the bytes of sgr(from, to)
+    // A run: the bytes that write cells [from, to) of a row one by one from
+    // pen, which becomes the pen they leave (no erase or repeat counted).
+    int cells(const Cell* row, int from, int to, int& pen);
     bool erasable(int look) const;
 
     // Cursor movement.

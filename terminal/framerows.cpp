@@ -10,24 +10,11 @@ namespace {
 // Blanks of one background that make erasing a row first worth a try.
 constexpr int erase_worth = 4;
 
-// Bytes to write cells [from, to) of a row from pen, which ends as the pen
-// they leave; stretches of blanks counted as written.
-int run_cost(FrameCost& cost, const Cell* wanted, int from, int to, int& pen)
-{
-    int bytes = 0;
-    for (int c = from; c < to; ++c) {
-        const Cell cell = wanted[c];
-        const int next = cost.pen_for(pen, cell);
-        bytes += cost.colours(pen, next) + cost.glyph_size(cell);
-        pen = next;
-    }
-    return bytes;
-}
-
 // The changed cells of a row against `shown`, as runs: a gap of unchanged
 // cells between two changes is written over when that costs fewer bytes than
 // jumping it. Returns what the runs cost from pen, about: their cells and
-// colours, and the moves between them.
+// colours (stretches of blanks counted as written), and the moves between
+// them.
 int find_runs(FrameCost& cost, const Cell* wanted, int row, int end, const Cell* shown, std::vector<Run>& runs,
               int pen)
 {
@@ -45,7 +32,7 @@ int find_runs(FrameCost& cost, const Cell* wanted, int row, int end, const Cell*
         if (!runs.empty())
             bytes += cost.move({row, runs.back().end}, {row, begin});
         int stop = same_from(col);
-        bytes += run_cost(cost, wanted, begin, stop, pen);
+        bytes += cost.cells(wanted, begin, stop, pen);
         while (stop < end) {
             const int next = changed_from(stop);
             if (next == end)
@@ -56,13 +43,13 @@ int find_runs(FrameCost& cost, const Cell* wanted, int row, int end, const Cell*
             // Written over: the gap's cells, and the colours at the change
             // from where the gap leaves them instead of from the run's.
             int over = pen;
-            const int bridge = run_cost(cost, wanted, stop, next, over)
+            const int bridge = cost.cells(wanted, stop, next, over)
                                + cost.colours(over, cost.pen_for(over, wanted[next]))
                                - cost.colours(pen, cost.pen_for(pen, wanted[next]));
             if (bridge > jump)
                 break;
             const int further = same_from(next);
-            bytes += run_cost(cost, wanted, stop, further, pen);
+            bytes += cost.cells(wanted, stop, further, pen);
             stop = further;
         }
         runs.push_back({row, begin, stop});

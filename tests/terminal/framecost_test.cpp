@@ -103,6 +103,33 @@ TEST(FrameCost, ABlankIsWrittenInTheCheapestPenThatShowsIt)
     }
 }
 
+TEST(FrameCost, ARunCostsItsGlyphsAndColourChanges)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<unsigned char, unsigned char>> cells;  // glyph, attribute
+        int bytes;
+        int pen;  // after
+    };
+    const std::vector<Case> cases = {
+        {"letters in the pen's colours", {{'a', 0x0F}, {'b', 0x0F}}, 2, 0x0F},
+        {"a letter on another background", {{'x', 0x1F}}, 1 + 10, 0x1F},
+        {"and back", {{'x', 0x1F}, {'y', 0x0F}}, 2 + 10 + 10, 0x0F},
+        {"a box glyph: its UTF-8 bytes", {{0xC9, 0x0F}}, 3, 0x0F},
+        {"a blank on blue: the foreground kept", {{' ', 0x10}}, 1 + 10, 0x1F},
+    };
+    FrameCost cost = xterm_cost();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Cell> row;
+        for (const auto& [glyph, attr] : c.cells)
+            row.push_back(cost.cell_of(glyph, attr));
+        int pen = 0x0F;
+        EXPECT_EQ(cost.cells(row.data(), 0, static_cast<int>(row.size()), pen), c.bytes);
+        EXPECT_EQ(pen, cost.same_look(c.pen));
+    }
+}
+
 TEST(FrameCost, CellsAreComparedAsTheyLook)
 {
     const FrameCost cost = xterm_cost();
