@@ -31,7 +31,7 @@ void put(int& col, const std::string& text, int attr)
 void glyph_bar(int set, int attr)
 {
     const GlyphSet& glyphs = glyph_set(set);
-    std::array<char, 16> head{};
+    std::array<char, 32> head{};
     std::snprintf(head.data(), head.size(), "Set %d/%d", set + 1, glyph_set_count());
     int col = 1;
     put(col, head.data(), bar_attr);

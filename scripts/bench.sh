@@ -3,7 +3,7 @@
 # per key through a pty beside nano, CPU per key beside a raw cat and instructions per key (letters and cursor keys), the key decoder's time and
 # allocations per key, the frame writer's bytes per typed letter, the ANSI driver's throughput beside
 # libvterm, the loader's peak memory by file size, canvas files' load and save, the PNG and UTF-8 exports beside ansilove, and canvas mode's bytes per
-# scroll, page and letter. Figures, not tests.
+# scroll, page and letter, and the undo history's time per undo and redo and its memory. Figures, not tests.
 # What the benchmarks need and lack is installed first (scripts/deps.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,4 +29,5 @@ build-bench/bench/ansi_load_memory
 build-bench/bench/canvas_files
 build-bench/bench/canvas_export
 build-bench/bench/pty_canvas
+build-bench/bench/undo_history
 build-bench/bench/pty_load
