@@ -60,6 +60,7 @@ void setup(Editor& e, int* px, int* py)
 // canvas's note (which goes first), up to the synch tag.
 constexpr int colournote_x = 51;
 constexpr size_t colournote_room = 17;
+constexpr int synchtag_x = 68;
 
 std::string colournote(long mapped)
 {
@@ -68,19 +69,27 @@ std::string colournote(long mapped)
     return note.size() <= colournote_room ? note : n + " mapped";
 }
 
-// The notes of the load go at the first key, from the screen too.
+const char* synchtag() { return colorsynch ? "<synch ON >" : "<synch OFF>"; }
+
+// The notes of the load go at the first key, from the screen too (the
+// synch tag the load's note covered comes back).
 void clearnotes(Editor& e)
 {
-    if (e.cutnote)
+    if (!e.loadnote.empty()) {
+        sputsxy(loadnote_x, statusrow(), std::string(static_cast<size_t>(synchtag_x - loadnote_x), ' ').c_str());
+        sputsxy(synchtag_x, statusrow(), synchtag());
+        e.loadnote.clear();
+    } else if (e.cutnote) {
         clearcutnote(e);
-    else if (e.mapped > 0)
+    } else if (e.mapped > 0) {
         sputsxy(colournote_x, statusrow(), std::string(colournote(e.mapped).size(), ' ').c_str());
+    }
     e.mapped = 0;
 }
 
 void shownotes(Editor& e)
 {
-    if (e.cutnote || e.mapped > 0)
+    if (e.cutnote || e.mapped > 0 || !e.loadnote.empty())
         con::after_next_key([&e] { clearnotes(e); });
 }
 
@@ -106,13 +115,18 @@ void statusline(const Editor& e)
         con::cprintf("Row:%4d Col:%3d%62s", e.y + 1, e.x + 1, "");  // Col keeps its column
     con::gotoxy(24, row);
     con::cprintf("%s", modetag(e));
-    if (e.mapped > 0 && !e.cutnote) {
+    if (e.mapped > 0 && !e.cutnote && e.loadnote.empty()) {
         con::gotoxy(colournote_x, row);
         con::cputs(colournote(e.mapped).c_str());
     }
     e.policy.status(e);
-    con::gotoxy(68, row);
-    con::cprintf("%s", colorsynch ? "<synch ON >" : "<synch OFF>");
+    con::gotoxy(synchtag_x, row);
+    con::cprintf("%s", synchtag());
+    // Over the synch tag until the first key, which brings it back.
+    if (!e.loadnote.empty()) {
+        con::gotoxy(loadnote_x, row);
+        con::cprintf("%-*.*s", loadnote_room, loadnote_room, e.loadnote.c_str());
+    }
 }
 
 namespace {

@@ -17,6 +17,10 @@ namespace tap {
 extern int colorsynch;     // non-zero: row commands move the colours with the text
 extern int defaultattrib;  // the attribute that fills a new workspace
 
+// The load's note takes the status line from this column to the synch tag's end.
+inline constexpr int loadnote_x = 41;
+inline constexpr int loadnote_room = 38;
+
 struct Editor {
     Editor(Document& d, const Policy& p) : doc(d), policy(p) {}
 
@@ -29,6 +33,7 @@ struct Editor {
     bool cutnote = false;   // the load was cut short: said on the status line
     std::string note;       // said on the status line until the next command
     long mapped = 0;        // colours the load took to VGA ones: said on the status line
+    std::string loadnote;   // what the policy says of the load, from column loadnote_x until the first key
 
     int x = 0, y = 0;           // cursor column and row
     int foreground = 15;        // working colours

@@ -99,7 +99,7 @@ public:
     void claimed(Editor&, const Key&) const override {}
     bool mouse() const override { return false; }
     FieldEdits edits(Editor&) const override { return {}; }
-    void begin(Editor&) const override {}
+    void begin(Editor& e) const override;
     void started(Editor&) const override {}
     bool refit(Editor&) const override { return false; }
     void status(const Editor&) const override {}

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "ansifile/encoder.h"
+#include "ansifile/workspace.h"
+#include "app/canvashint.h"
 #include "app/editor.h"
 #include "app/policy.h"
 #include "ioedc/pickers.h"
@@ -27,6 +29,10 @@ const FieldKeys& WorkspacePolicy::keys() const
     static const FieldKeys none;
     return none;
 }
+
+// A file the workspace cannot hold whole is said on the status line until
+// the first key: canvas mode would.
+void WorkspacePolicy::begin(Editor& e) const { e.loadnote = canvas_hint(source(), infname, loadnote_room); }
 
 void WorkspacePolicy::help() const { do_help(); }
 
