@@ -9,7 +9,6 @@
 #include "app/emergency.h"
 #include "app/funkeyhelp.h"
 #include "app/startup.h"
-#include "app/widthcue.h"
 #include "iolib/settings.h"
 #include "platform/console.h"
 #include "platform/textpage.h"
@@ -23,17 +22,18 @@ namespace {
 // (missing, unreadable, not a regular file) starts a new canvas of one
 // screen, after the same "New file." note. source: what the one open and
 // read found of the file, nothing for a new one.
-Canvas loadcanvas(std::string& name, LoadedFile& source)
+// width: a new canvas's, and that of a file whose SAUCE record gives none.
+Canvas loadcanvas(std::string& name, LoadedFile& source, int width)
 {
     con::clrscr();
     source = LoadedFile{};
     if (name.empty())
-        return blank_canvas();
+        return blank_canvas(canvas_new_rows, width);
     name = with_ans_extension(name);
     note_interrupted_save(name);
-    // The view is 80 columns wide: a record of a wider file leaves the
-    // canvas 80 wide, and a save over it asks first.
-    Loaded l = load_canvas(name, {.fallback = page_cols, .widest = page_cols});
+    // A canvas wider than the terminal scrolls sideways: every width a
+    // record can give (up to 255 columns) is taken.
+    Loaded l = load_canvas(name, {.fallback = width});
     source = l.source;
     if (!source.known) {
         con::stdout_write("\nNew file.\n");
@@ -45,14 +45,13 @@ Canvas loadcanvas(std::string& name, LoadedFile& source)
 
 }  // namespace
 
-SaveOutcome canvas_startup(int argc, char** argv)
+SaveOutcome canvas_startup(int argc, char** argv, int width)
 {
     startup_settings();
     askname(argc, argv);
     static Canvas canvas;  // outlives the call: an emergency after it may still save it
     LoadedFile source;
-    canvas = loadcanvas(infname, source);
-    widen_on_cue(canvas);
+    canvas = loadcanvas(infname, source, width);
     emergency_canvas(&canvas);
     work_loaded();
 
@@ -69,5 +68,7 @@ SaveOutcome canvas_startup(int argc, char** argv)
     });
     return saved;
 }
+
+SaveOutcome canvas_startup(int argc, char** argv) { return canvas_startup(argc, argv, page_cols); }
 
 }  // namespace tap

@@ -42,8 +42,9 @@ void usage(std::FILE* to)
                "      --output=OUT\n"
                "                 where --export writes (default: FILE with .png in place of\n"
                "                 its extension for png, standard output for utf8)\n"
-               "      --width=N  with --export, the canvas's width, 1 to 255 columns, for a FILE\n"
-               "                 whose SAUCE record gives none (default: 80)\n"
+               "      --width=N  with --canvas or --export, the canvas's width, 1 to 255\n"
+               "                 columns, for a new FILE or one whose SAUCE record gives none\n"
+               "                 (default: 80)\n"
                "      --utf8     send UTF-8 even when the locale is not UTF-8 (without it, such\n"
                "                 a locale gets ASCII and line-drawing stand-ins)\n"
                "      --no-mouse leave the mouse to the terminal in canvas mode (without it,\n"
@@ -129,7 +130,8 @@ int main(int argc, char** argv)
         args.push_back(name.data());
     args.push_back(nullptr);
     const int argn = static_cast<int>(args.size()) - 1;
-    const tap::SaveOutcome saved = o.canvas ? tap::canvas_startup(argn, args.data()) : tap::startup(argn, args.data());
+    const tap::SaveOutcome saved = o.canvas ? tap::canvas_startup(argn, args.data(), o.width.value_or(tap::page_cols))
+                                            : tap::startup(argn, args.data());
     tap::term::serve_emergency();  // a stop during the last save: it finished, now the stop
 
     tap::set_host(nullptr);

@@ -143,8 +143,8 @@ Options parse_options(int argc, char** argv)
     if (o.output && !o.export_as) {
         o.error = "--output goes with --export";
         o.try_help = true;
-    } else if (o.width && !o.export_as) {
-        o.error = "--width goes with --export";
+    } else if (o.width && !o.export_as && !o.canvas) {
+        o.error = "--width goes with --canvas or --export";
         o.try_help = true;
     }
     return o;

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/textpage.h"
 #include "saving/saveprompt.h"
 
 namespace tap {
@@ -26,7 +27,9 @@ void note_interrupted_save(const std::string& name);
 // and says, once the terminal is given back, what the save did.
 SaveOutcome startup(int argc, char** argv);
 
-// The same in canvas mode: the whole file into a canvas, edited and saved as one.
-SaveOutcome canvas_startup(int argc, char** argv);
+// The same in canvas mode: the whole file into a canvas, edited and saved as
+// one. width: the canvas's for a new file or one whose SAUCE record gives none.
+SaveOutcome canvas_startup(int argc, char** argv, int width);
+SaveOutcome canvas_startup(int argc, char** argv);  // 80 columns
 
 }  // namespace tap

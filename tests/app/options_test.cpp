@@ -70,6 +70,7 @@ TEST(Options, AsGetoptLongReadsThem)
         {{"--width", "1", "--export=utf8"}, "export=utf8 width=1"},
         {{"--export=png", "--width=255", "--width=40"}, "export=png width=40"},
         {{"--wid=132", "--export=png"}, "export=png width=132"},
+        {{"-c", "--width=160", "pic"}, "canvas width=160 file=pic"},  // a new or SAUCE-less file's width
     };
     for (const Case& c : cases) {
         std::string line;
@@ -109,8 +110,7 @@ TEST(Options, HelpVersionAndMistakesStopTheReading)
         {{"-c", "--width=+80"}, "canvas error: --width takes a number of columns from 1 to 255, not '+80'"},
         {{"-c", "--width="}, "canvas error: --width takes a number of columns from 1 to 255, not ''"},
         {{"-c", "--width"}, "canvas error: option '--width' needs a value (try --help)"},
-        {{"--width=160", "f"}, "width=160 file=f error: --width goes with --export (try --help)"},
-        {{"-c", "--width=160", "f"}, "canvas width=160 file=f error: --width goes with --export (try --help)"},
+        {{"--width=160", "f"}, "width=160 file=f error: --width goes with --canvas or --export (try --help)"},
         {{"--\x1b[2J"}, "error: unknown option '--\\x1b[2J' (try --help)"},  // shown harmless
     };
     for (const Case& c : cases) {

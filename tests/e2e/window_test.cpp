@@ -1,7 +1,8 @@
 // Canvas mode takes the whole terminal window: on a terminal of 80 x 40,
 // 37 canvas rows, then a blank row, the status line and the key row at the
 // bottom; PgDn moves by 37; a resize of the window keeps the cursor in view.
-// And a canvas wider than the terminal scrolls sideways with the cursor.
+// And a canvas wider than the terminal (a SAUCE record of 160 columns)
+// scrolls sideways with the cursor.
 #include <array>
 #include <cstdio>
 #include <string>
@@ -11,6 +12,7 @@
 #include "tests/e2e/support/files.h"
 #include "tests/e2e/support/session.h"
 #include "tests/e2e/support/temp_dir.h"
+#include "tests/support/art_fixture.h"
 
 namespace tap::e2e {
 namespace {
@@ -124,23 +126,31 @@ TEST_F(Window, AResizeKeepsTheCursorInViewAndRepaints)
     EXPECT_EQ(s.cursor(), (Cursor{22, 3}));
 }
 
-// A canvas of 160 columns in an 80-column terminal (the test build widens
-// the canvas, as a width from its file would): the view follows the cursor
-// past column 80 and back, the status line says the first column in view.
+// A file whose SAUCE record says 160 columns, in an 80-column terminal: the
+// view follows the cursor past column 80 and back, the status line says the
+// first column in view. Canvas column c holds the letter of its tens
+// ('a' for 0-9, 'e' for 40-49, ...), row 2 in yellow on blue.
 TEST_F(Window, ACanvasWiderThanTheTerminalScrollsSideways)
 {
-    Session& s = start(25, 80, {{"TAPESTRIUM_TEST_WIDTH", "160"}});
+    const std::string art = test::cell_art(
+        25, [](int row, int col) { return test::ArtCell{static_cast<unsigned char>('a' + col / 10 % 26), static_cast<unsigned char>(row == 1 ? 0x1E : 0x07)}; },
+        160);
+    write_file(dir_.path() / "wide.ans", art + test::sauce_tail_for(art.size(), 25, false, 160));
+    session_.emplace(Launch{.program = TAP_BINARY, .args = {"--canvas", "wide.ans"}, .workdir = dir_.path()});
+    Session& s = *session_;
+    s.wait_for([&] { return says(s, 1, 1) && s.shows(1, 71, "hhhhhhhhhh"); }, "the canvas's first 80 columns");
     for (int i = 0; i < 79; ++i)
         s.key(VTERM_KEY_RIGHT);
     s.wait_for([&] { return says(s, 1, 80) && s.cursor() == Cursor{1, 80}; }, "the cursor in column 80");
-    EXPECT_TRUE(s.shows(1, 1, line(1)));
+    EXPECT_FALSE(s.shows(24, 51, "◄"));
 
     s.key(VTERM_KEY_RIGHT);
     s.wait_for([&] { return says(s, 1, 81) && s.cursor() == Cursor{1, 41}; }, "the view half a screen on");
     EXPECT_TRUE(s.shows(24, 51, "◄41"));
-    EXPECT_EQ(s.text(1, 1, 39), std::string(39, 'b')) << "canvas columns 41-79 of the first row";
-    EXPECT_EQ(s.text(1, 40, 41), std::string(41, ' ')) << "and 80-120, blank";
-    EXPECT_EQ(s.text(2, 1, 39), std::string(39, 'c')) << "every row moved with it";
+    EXPECT_EQ(s.text(1, 1, 10), std::string(10, 'e')) << "canvas columns 41-50 first";
+    EXPECT_EQ(s.text(1, 71, 10), std::string(10, 'l')) << "and 111-120 last";
+    EXPECT_EQ(s.text(2, 1, 10), std::string(10, 'e')) << "every row moved with it";
+    EXPECT_EQ(s.bg(2, 1), 1) << "and its colours";
 
     s.type("Z");
     s.wait_for([&] { return s.shows(1, 41, "Z") && says(s, 1, 82); }, "Z in canvas column 81");
@@ -149,11 +159,33 @@ TEST_F(Window, ACanvasWiderThanTheTerminalScrollsSideways)
     s.wait_for([&] { return says(s, 1, 142) && s.shows(24, 51, "◄81"); }, "the view on the canvas's last 80 columns");
     EXPECT_EQ(s.cursor(), (Cursor{1, 62}));
     EXPECT_TRUE(s.shows(1, 1, "Z"));
+    EXPECT_EQ(s.text(1, 71, 10), std::string(10, 'p'));
 
     s.key(VTERM_KEY_HOME);
-    s.wait_for([&] { return says(s, 1, 1) && s.shows(1, 1, line(1)) && s.cursor() == Cursor{1, 1}; },
+    s.wait_for([&] { return says(s, 1, 1) && s.shows(1, 1, "aaaa") && s.cursor() == Cursor{1, 1}; },
                "the view back at column 1");
     EXPECT_FALSE(s.shows(24, 51, "◄"));
+
+    // Saved as wide as it is, its record still saying 160 columns.
+    s.key(VTERM_KEY_END);
+    s.wait_for_text(25, 1, "Output file [.ANS]? ");
+    s.key(VTERM_KEY_ENTER);  // over the file loaded
+    EXPECT_EQ(s.wait_exit(), 0);
+    const std::string saved = read_file(dir_.path() / "wide.ans");
+    const size_t eof = saved.find('\x1a');
+    ASSERT_NE(eof, std::string::npos) << saved.size() << " bytes: " << saved.substr(0, 400);
+    ASSERT_EQ(saved.size(), eof + 1 + 128);
+    EXPECT_EQ(static_cast<unsigned char>(saved[eof + 1 + 96]) | static_cast<unsigned char>(saved[eof + 1 + 97]) << 8, 160);
+    std::string first_row;
+    for (size_t i = 0; i < eof && first_row.size() < 160; ++i) {
+        if (saved[i] == '\033') {
+            while (i < eof && saved[i] != 'm')
+                ++i;
+            continue;
+        }
+        first_row += saved[i];
+    }
+    EXPECT_EQ(first_row.substr(78, 4), "hhZi") << "the Z in column 81 of a 160-column row";
 }
 
 }  // namespace
