@@ -31,10 +31,9 @@ void put(int& col, const std::string& text, int attr)
 void glyph_bar(int set, int attr)
 {
     const GlyphSet& glyphs = glyph_set(set);
-    std::array<char, 32> head{};
-    std::snprintf(head.data(), head.size(), "Set %d/%d", set + 1, glyph_set_count());
+    const std::string head = "Set " + std::to_string(set + 1) + "/" + std::to_string(glyph_set_count());
     int col = 1;
-    put(col, head.data(), bar_attr);
+    put(col, head, bar_attr);
     put(col, std::string(static_cast<size_t>(first_key - col), ' '), bar_attr);
     for (int i = 0; i < 10; ++i) {
         put(col, std::string(1, static_cast<char>('0' + (i + 1) % 10)), bar_attr);

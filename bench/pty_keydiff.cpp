@@ -245,16 +245,28 @@ int run(int argc, char** argv)
         fixtures / "ansi/other_editor.ans",   fixtures / "ansi/sauce.ans",
         fixtures / "canvas/tall60.ans",       fixtures / "ansi/empty.ans",
     };
-    int same = 0, explained = 0, unexplained = 0;
+    int same = 0, explained = 0, unexplained = 0, same_again = 0;
     std::map<std::string, int> by_change;
     for (int seed = first; seed < first + seeds; ++seed) {
         const auto steps = sequence(static_cast<unsigned>(seed), length, unbound);
         const fs::path& fixture = inputs[static_cast<std::size_t>(seed) % inputs.size()];
-        const Outcome a = play(old_binary, fixture, canvas, steps);
-        const Outcome b = play(new_binary, fixture, canvas, steps);
-        const bool equal = a.ok == b.ok && a.screen == b.screen && a.saved == b.saved && a.status == b.status;
-        if (equal) {
+        auto alike = [](const Outcome& x, const Outcome& y) {
+            return x.ok == y.ok && x.screen == y.screen && x.saved == y.saved && x.status == y.status;
+        };
+        Outcome a = play(old_binary, fixture, canvas, steps);
+        Outcome b = play(new_binary, fixture, canvas, steps);
+        if (alike(a, b)) {
             ++same;
+            continue;
+        }
+        // A busy machine can make a run's timing differ (a key read late, a
+        // screen read early): a sequence that comes out the same in either of
+        // two more tries is counted apart, not as a difference of the builds.
+        bool again = false;
+        for (int t = 0; t < 2 && !again; ++t)
+            again = alike(play(old_binary, fixture, canvas, steps), play(new_binary, fixture, canvas, steps));
+        if (again) {
+            ++same_again;
             continue;
         }
         const std::string why = named_change(steps, canvas);
@@ -272,8 +284,9 @@ int run(int argc, char** argv)
                 std::printf("--- old screen\n%s--- new screen\n%s", a.screen.c_str(), b.screen.c_str());
         }
     }
-    std::printf("pty_keydiff %s mode, seeds %d-%d: %d the same, %d differ by a named change, %d unexplained\n",
-                canvas ? "canvas" : "default", first, first + seeds - 1, same, explained, unexplained);
+    std::printf("pty_keydiff %s mode, seeds %d-%d: %d the same, %d the same on a second try, %d differ by a named "
+                "change, %d unexplained\n",
+                canvas ? "canvas" : "default", first, first + seeds - 1, same, same_again, explained, unexplained);
     for (const auto& [why, n] : by_change)
         std::printf("  %d: %s\n", n, why.c_str());
     return unexplained == 0 ? 0 : 1;

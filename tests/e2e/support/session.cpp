@@ -524,15 +524,11 @@ std::string Session::dump() const {
     for (int col = 1; col <= cols_; ++col) out += static_cast<char>('0' + col % 10);
     out += "\n";
     for (int row = 1; row <= rows_; ++row) {
-        std::array<char, 8> label{};
-        std::snprintf(label.data(), label.size(), "%2d |", row);
-        out += label.data() + row_text(row) + "|\n";
+        out += (row < 10 ? " " : "") + std::to_string(row) + " |" + row_text(row) + "|\n";
     }
     out += "colours (columns fg/bg, * blink):\n";
     for (int row = 1; row <= rows_; ++row) {
-        std::array<char, 8> label{};
-        std::snprintf(label.data(), label.size(), "%2d:", row);
-        out += label.data();
+        out += (row < 10 ? " " : "") + std::to_string(row) + ":";
         int start = 1;
         for (int col = 2; col <= cols_ + 1; ++col) {
             const CellColours a = colours(row, start);
