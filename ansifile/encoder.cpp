@@ -115,6 +115,22 @@ void put_ansi_image(ByteSink& out, const Document& d, int rows, bool canvas)
         put_image(out, of(d), rows_held(d, rows), canvas);
 }
 
+bool unkept_glyph(unsigned char glyph)
+{
+    return glyph == '\t' || glyph == '\n' || glyph == '\r' || glyph == 0x1A || glyph == 0x1B;
+}
+
+int unkept_cells(const Document& d)
+{
+    int n = 0;
+    for (int r = 0; r < rows_held(d, d.rows); ++r) {
+        const char* t = d.textrow(r);
+        for (int c = 0; c < d.width; ++c)
+            n += unkept_glyph(static_cast<unsigned char>(t[c])) ? 1 : 0;
+    }
+    return n;
+}
+
 size_t ansi_image_room(const Document& d, int rows, bool canvas)
 {
     return room_for(of(d), rows_held(d, rows), canvas);
@@ -151,7 +167,9 @@ void put_image(ByteSink& out, const Rows& g, int rows, bool canvas)
                 lastcolor = static_cast<unsigned char>(a[j]);
                 put_sgr(out, lastcolor, blink, blinking);
             }
-            if (t[j] == '\n')
+            if (canvas && unkept_glyph(static_cast<unsigned char>(t[j])))
+                out.put(' ');  // a viewer would act on the byte, not draw it
+            else if (t[j] == '\n')
                 out.put("\r\n");
             else
                 out.put(t[j]);

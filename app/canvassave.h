@@ -2,6 +2,7 @@
 // Saving in canvas mode: the canvas image through the default mode's name
 // prompt, question and safe write.
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "ansifile/canvas.h"
@@ -13,6 +14,10 @@ namespace tap {
 // Rows the saved file brings back: every row of the canvas, with or without
 // a SAUCE record.
 int rows_kept(const Canvas& c);
+
+// What a save asks first when cells hold glyphs whose bytes viewers read as
+// controls (○ ◙ ♪ → ←, see unkept_glyph): they are saved blank. "" when none.
+std::string unkept_question(const Canvas& c);
 
 // As savefile, for the canvas image: source is what the load recorded of
 // the file (see load_canvas); changed: the canvas is not what was loaded, so

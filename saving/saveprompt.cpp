@@ -124,8 +124,11 @@ int edit_name(std::string& field, int& col, ClearedField& cleared)
 // it, each loss in turn; another existing file when the name is the one
 // offered, untouched (the default of "art.scr" saves as "art.ans", and a
 // file that could not be read loaded as a new one).
-bool may_save(const std::string& name, const std::string& path, bool untouched, const LoadedFile& source, int rows)
+bool may_save(const std::string& name, const std::string& path, bool untouched, const LoadedFile& source, int rows,
+              std::string_view first_question)
 {
+    if (!first_question.empty() && !may_replace(name, std::string(first_question)))
+        return false;
     if (same_file(path, source)) {
         for (const std::string& question : replace_questions(source, rows))
             if (!may_replace(name, question))
@@ -168,7 +171,7 @@ std::string closing_line(const SaveOutcome& outcome)
 // field, so the work is never thrown away by accident; only a blank name
 // leaves without saving, and only Esc goes back to editing.
 std::optional<SaveOutcome> save_prompt(std::string_view default_name, std::string_view image, int rows,
-                                       const LoadedFile& source, bool changed)
+                                       const LoadedFile& source, bool changed, std::string_view first_question)
 {
     int col = 0;
     std::string field(default_name);
@@ -198,7 +201,7 @@ std::optional<SaveOutcome> save_prompt(std::string_view default_name, std::strin
         const std::string path = name_to_path(name);
         field = name;
         col = 0;
-        if (!may_save(name, path, untouched, source, rows))
+        if (!may_save(name, path, untouched, source, rows, first_question))
             continue;
         const WriteResult result = write_file_safely(path, image);
         if (!kept_copy().empty())

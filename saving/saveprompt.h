@@ -47,9 +47,10 @@ std::string closing_line(const SaveOutcome& outcome);
 // goes back to editing: no outcome then. A blank name ends it without
 // saving; when changed (the work is not what was loaded) it first asks
 // "Leave without saving (Y/N)?", and anything but Y brings the field back
-// as it was.
+// as it was. A first_question (about NAME, e.g. what the image cannot keep)
+// is asked before any name is written; N goes back to the name.
 std::optional<SaveOutcome> save_prompt(std::string_view default_name, std::string_view image, int rows,
-                                       const LoadedFile& source, bool changed);
+                                       const LoadedFile& source, bool changed, std::string_view first_question = {});
 
 // The file a save prompt last wrote the work to, or "" when none has: other
 // files written (an export) do not count. Set as soon as the file is whole,

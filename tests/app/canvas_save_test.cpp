@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "ansifile/canvas.h"
+#include "ansifile/encoder.h"
 #include "ansifile/loadedfile.h"
 #include "ansifile/sauce.h"
 #include "ansifile/workspace.h"
@@ -223,6 +224,57 @@ TEST(CanvasSave, AsksBeforeTheOfferedNameReplacesAnotherFile)
     }
     infname.clear();
     fs::remove_all(dir);
+}
+
+
+// Glyphs whose bytes viewers act on (○ TAB, ◙ line feed, ♪ CR, → end of file,
+// ← ESC) cannot be kept in a file: the canvas writes them blank in their
+// colours, so what follows stays where it was, and a save says so first.
+TEST(CanvasSave, GlyphsNoFileKeepsAreSavedBlankAfterAQuestion)
+{
+    const TempDir dir;
+    Canvas c = blank_canvas(3);
+    const std::string row = "AB\x09\x0a\x0d\x1a\x1b" "CD";
+    std::copy(row.begin(), row.end(), c.textrow(0));
+    c.textrow(1)[0] = 'Z';
+    for (int col = 0; col < 9; ++col)
+        c.attrrow(0)[col] = 0x1E;
+    EXPECT_EQ(unkept_cells(c), 5);
+
+    // Loaded back, every cell is where it was: the five as blanks in their colours.
+    const std::string path = dir.file("out.ans", canvas_image(c));
+    const Canvas back = load_canvas(path).doc;
+    ASSERT_EQ(back.rows, c.rows);
+    EXPECT_EQ(std::string(back.textrow(0), 9), "AB     CD");
+    EXPECT_EQ(std::string(back.attrrow(0), 9), std::string(9, '\x1e'));
+    EXPECT_EQ(back.textrow(1)[0], 'Z');
+
+    const std::string question = ": 5 cells hold glyphs no file keeps; saved blank. Save it (Y/N)?";
+    EXPECT_EQ(unkept_question(c), question);
+    for (const char answer : {'n', 'Y'}) {
+        std::remove(path.c_str());
+        infname = path;
+        test::clear_page();
+        test::ScriptedHost keys;
+        std::string asked;
+        keys.before_read = [&](int) {
+            if (test::page_row(25).find("Save it (Y/N)?") != std::string::npos)
+                asked = test::page_row(25);
+        };
+        keys.enter().key(answer);
+        if (answer != 'Y')
+            keys.ctrl('y').key('Y');  // back at the name: leave without saving
+        const LoadedFile none;
+        const std::optional<SaveOutcome> outcome = savecanvas(c, path, none, true);
+        EXPECT_EQ(keys.keys_left(), 0u) << answer;
+        EXPECT_NE(asked.find(question), std::string::npos) << asked;
+        EXPECT_EQ(outcome && outcome->saved, answer == 'Y') << answer;
+        EXPECT_EQ(std::filesystem::exists(path), answer == 'Y') << answer;
+    }
+    infname.clear();
+
+    // Nothing to say when no cell holds one.
+    EXPECT_EQ(unkept_question(blank_canvas(3)), "");
 }
 
 }  // namespace
