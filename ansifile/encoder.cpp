@@ -120,6 +120,18 @@ bool unkept_glyph(unsigned char glyph)
     return glyph == '\t' || glyph == '\n' || glyph == '\r' || glyph == 0x1A || glyph == 0x1B;
 }
 
+unsigned char look_alike(unsigned char glyph)
+{
+    switch (glyph) {
+    case '\t': return 'o';    // ○ white circle
+    case '\n': return 0x08;   // ◙ inverse white circle: ◘ inverse bullet
+    case '\r': return 0x0E;   // ♪ note: ♫ two notes
+    case 0x1A: return 0x10;   // → right arrow: ► right pointer
+    case 0x1B: return 0x11;   // ← left arrow: ◄ left pointer
+    default: return glyph;
+    }
+}
+
 int unkept_cells(const Document& d)
 {
     int n = 0;
@@ -168,7 +180,7 @@ void put_image(ByteSink& out, const Rows& g, int rows, bool canvas)
                 put_sgr(out, lastcolor, blink, blinking);
             }
             if (canvas && unkept_glyph(static_cast<unsigned char>(t[j])))
-                out.put(' ');  // a viewer would act on the byte, not draw it
+                out.put(static_cast<char>(look_alike(static_cast<unsigned char>(t[j]))));  // a viewer would act on the byte
             else if (t[j] == '\n')
                 out.put("\r\n");
             else

@@ -48,9 +48,11 @@ size_t ansi_image_room(const Document& d, int rows, bool canvas);
 
 // Glyphs whose bytes every viewer reads as controls (○ TAB, ◙ line feed,
 // ♪ CR, → end of file, ← ESC): no file can hold them as glyphs, so the canvas
-// format writes such a cell as a blank in its colours. The count of them in
-// a document, which a save says first.
+// format writes such a cell as the glyph most like it, which every viewer
+// draws (look_alike: ○ as o, ◙ as ◘, ♪ as ♫, → as ►, ← as ◄; every other
+// glyph as itself). The count of them in a document, which a save says first.
 bool unkept_glyph(unsigned char glyph);
+unsigned char look_alike(unsigned char glyph);
 int unkept_cells(const Document& d);
 // How many rows both grids of a document hold, at most rows: what may be
 // read even of a document caught halfway through a change. Async-signal-safe.

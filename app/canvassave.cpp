@@ -13,7 +13,7 @@ std::string unkept_question(const Canvas& c)
     if (n == 0)
         return "";
     return ": " + std::to_string(n) + (n == 1 ? " cell holds a glyph" : " cells hold glyphs") +
-           " no file keeps; saved blank. Save it (Y/N)?";
+           " no file keeps; look-alikes saved. Save it (Y/N)?";
 }
 
 std::optional<SaveOutcome> savecanvas(const Canvas& c, std::string_view infname, const LoadedFile& source,

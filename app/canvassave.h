@@ -16,7 +16,8 @@ namespace tap {
 int rows_kept(const Canvas& c);
 
 // What a save asks first when cells hold glyphs whose bytes viewers read as
-// controls (○ ◙ ♪ → ←, see unkept_glyph): they are saved blank. "" when none.
+// controls (○ ◙ ♪ → ←, see unkept_glyph): their look-alikes are saved. "" when
+// none.
 std::string unkept_question(const Canvas& c);
 
 // As savefile, for the canvas image: source is what the load recorded of

@@ -228,9 +228,9 @@ TEST(CanvasSave, AsksBeforeTheOfferedNameReplacesAnotherFile)
 
 
 // Glyphs whose bytes viewers act on (○ TAB, ◙ line feed, ♪ CR, → end of file,
-// ← ESC) cannot be kept in a file: the canvas writes them blank in their
+// ← ESC) cannot be kept in a file: the canvas writes look-alikes in their
 // colours, so what follows stays where it was, and a save says so first.
-TEST(CanvasSave, GlyphsNoFileKeepsAreSavedBlankAfterAQuestion)
+TEST(CanvasSave, GlyphsNoFileKeepsAreSavedAsLookAlikesAfterAQuestion)
 {
     const TempDir dir;
     Canvas c = blank_canvas(3);
@@ -241,15 +241,15 @@ TEST(CanvasSave, GlyphsNoFileKeepsAreSavedBlankAfterAQuestion)
         c.attrrow(0)[col] = 0x1E;
     EXPECT_EQ(unkept_cells(c), 5);
 
-    // Loaded back, every cell is where it was: the five as blanks in their colours.
+    // Loaded back, every cell is where it was: the five as o ◘ ♫ ► ◄ in their colours.
     const std::string path = dir.file("out.ans", canvas_image(c));
     const Canvas back = load_canvas(path).doc;
     ASSERT_EQ(back.rows, c.rows);
-    EXPECT_EQ(std::string(back.textrow(0), 9), "AB     CD");
+    EXPECT_EQ(std::string(back.textrow(0), 9), "ABo\x08\x0e\x10\x11" "CD");
     EXPECT_EQ(std::string(back.attrrow(0), 9), std::string(9, '\x1e'));
     EXPECT_EQ(back.textrow(1)[0], 'Z');
 
-    const std::string question = ": 5 cells hold glyphs no file keeps; saved blank. Save it (Y/N)?";
+    const std::string question = ": 5 cells hold glyphs no file keeps; look-alikes saved. Save it (Y/N)?";
     EXPECT_EQ(unkept_question(c), question);
     for (const char answer : {'n', 'Y'}) {
         std::remove(path.c_str());

@@ -76,5 +76,36 @@ TEST(DrawingKeys, AltDigitsUndoAndRedoAsTerminalsSendThem)
     }
 }
 
+// Set 7's ○ and ◙ are TAB and LF to a loader: the save asks, No goes back
+// to the name, Yes writes o and ◘ in their places, which load back so.
+TEST(DrawingKeys, GlyphsNoFileKeepsAreSavedAsLookAlikesAfterAQuestion)
+{
+    TempDir dir;
+    Session s(Launch{TAP_BINARY, {"--canvas", "new.ans"}, dir.path()});
+    wait_editing(s);
+    for (int i = 0; i < 6; ++i)
+        s.send(alt('.'));
+    s.wait_for_text(25, 1, "Set 7/9   1☺  2☻  3♥  4♦  5♣  6♠  7•  8○  9◘  0◙");
+    s.send(alt('8'));
+    s.send(alt('0'));
+    s.type("x");
+    s.wait_for([&] { return s.shows(1, 1, "○◙x"); }, "the glyphs on the canvas");
+    s.key(VTERM_KEY_END);
+    s.wait_for_text(25, 1, "Output file [.ANS]? ");
+    s.key(VTERM_KEY_ENTER);
+    const std::string question = "new.ans: 2 cells hold glyphs no file keeps; look-alikes saved. Save it (Y/N)?";
+    s.wait_for_text(25, 1, question);
+    s.type("n");
+    s.wait_for([&] { return s.shows(25, 1, "Output file [.ANS]? ") && s.shows(25, 25, "new.ans"); }, "the name again");
+    s.key(VTERM_KEY_ENTER);
+    s.wait_for_text(25, 1, question);
+    s.type("y");
+    EXPECT_EQ(s.wait_exit(), 0);
+    EXPECT_EQ(read_file(dir.path() / "new.ans").find("\x1b[1;37;44mo\x08x"), 0u);
+
+    Session again(Launch{TAP_BINARY, {"--canvas", "new.ans"}, dir.path()});
+    again.wait_for([&] { return again.shows(1, 1, "o◘x ") && again.shows(24, 1, "Row:"); }, "the look-alikes loaded back");
+}
+
 }  // namespace
 }  // namespace tap::e2e
