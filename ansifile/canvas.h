@@ -29,20 +29,15 @@ Canvas blank_canvas(int rows = canvas_new_rows, int width = page_cols);
 // giving its width, so that viewers and a later load see it.
 void keep_width(Canvas& c);
 
-// How wide a load makes the canvas: as the file's SAUCE record says where it
-// is a character file's width from 1 to widest, else fallback (a file
-// without a record, or whose record gives none or one too wide).
-struct CanvasWidth {
-    int fallback = page_cols;
-    int widest = canvas_max_cols;
-};
 
 // The whole file rendered into a canvas as tall as it needs (positions count
 // from the canvas top; nothing scrolls off), as ANSI art viewers draw it: NUL
 // a blank, TAB to the next multiple of 8 columns, ESC[2J a new blank canvas,
 // conceal ignored, 256-colour and RGB colours the nearest VGA ones (iCE
-// colours as the SAUCE flag says); its SAUCE record kept, its lines wrapped
-// at the width CanvasWidth gives. Its height: down to
+// colours as the SAUCE flag says); its SAUCE record kept. Its width: a
+// character file's record's, 1 to canvas_max_cols; else (no record, a width
+// of 0 or past the limit, another data type) width; its lines wrap there.
+// Its height: down to
 // the last row drawn on (blanks count), or the SAUCE height when larger, at
 // most canvas_max_rows; canvas_new_rows when nothing is drawn. A file that
 // cannot be opened gives a blank canvas.
@@ -54,7 +49,7 @@ struct CanvasWidth {
 // take or a data type other than character art), and how many colours were
 // mapped. Nothing is known of a file that cannot be opened (missing,
 // unreadable, not a regular file).
-Loaded load_canvas(const std::string& path, const CanvasWidth& width = {});
+Loaded load_canvas(const std::string& path, int width = page_cols);
 
 // The bytes of the saved file: every row in the workspace writer's format
 // plus blink (SGR 5), the last row drawn even when blank so that a viewer

@@ -121,21 +121,21 @@ Canvas capture(const CanvasSurface& surface, int height)
 namespace {
 
 // The record's width where a canvas can take it, else the one asked for.
-int width_of(const std::optional<Sauce>& sauce, const CanvasWidth& width)
+int width_of(const std::optional<Sauce>& sauce, int width)
 {
     const int w = sauce ? sauce->width() : 0;
-    return w >= 1 && w <= width.widest ? w : width.fallback;
+    return w >= canvas_min_cols && w <= canvas_max_cols ? w : width;
 }
 
 }  // namespace
 
-Loaded load_canvas(const std::string& path, const CanvasWidth& width)
+Loaded load_canvas(const std::string& path, int width)
 {
     LoadedFile source;
     struct stat st;
     const FileDescriptor fd = open_regular_file(name_to_path(path), st);
     if (!fd)
-        return {blank_canvas(canvas_new_rows, width.fallback), source};
+        return {blank_canvas(canvas_new_rows, width), source};
     const auto size = static_cast<size_t>(st.st_size);
     const size_t tail = std::min(size, longest_sauce);
     std::optional<Sauce> sauce = read_sauce(read_at(fd.get(), static_cast<off_t>(size - tail), tail));

@@ -33,7 +33,7 @@ Canvas loadcanvas(std::string& name, LoadedFile& source, int width)
     note_interrupted_save(name);
     // A canvas wider than the terminal scrolls sideways: every width a
     // record can give (up to 255 columns) is taken.
-    Loaded l = load_canvas(name, {.fallback = width});
+    Loaded l = load_canvas(name, width);
     source = l.source;
     if (!source.known) {
         con::stdout_write("\nNew file.\n");

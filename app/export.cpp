@@ -82,7 +82,7 @@ int export_picture(const Options& o)
 {
     // Named and loaded as canvas mode names and loads it.
     const std::string name = with_ans_extension(*o.file);
-    const Loaded l = load_canvas(name, {.fallback = o.width.value_or(page_cols)});
+    const Loaded l = load_canvas(name, o.width.value_or(page_cols));
     const Canvas& c = l.doc;
     const LoadedFile& source = l.source;
     if (!source.known)

@@ -44,7 +44,7 @@ void usage(std::FILE* to)
                "                 its extension for png, standard output for utf8)\n"
                "      --width=N  with --canvas or --export, the canvas's width, 1 to 255\n"
                "                 columns, for a new FILE or one whose SAUCE record gives none\n"
-               "                 (default: 80)\n"
+               "                 (default: 80; a record's width always wins)\n"
                "      --utf8     send UTF-8 even when the locale is not UTF-8 (without it, such\n"
                "                 a locale gets ASCII and line-drawing stand-ins)\n"
                "      --no-mouse leave the mouse to the terminal in canvas mode (without it,\n"

@@ -20,7 +20,7 @@ struct Options {
     std::optional<ColorDepth> colors;      // --colors=16|256|rgb
     std::optional<ExportKind> export_as;   // --export=png|utf8
     std::optional<std::string> output;     // --output=OUT
-    std::optional<int> width;              // --width=N: 1 to 255 columns, canvas mode and exports
+    std::optional<int> width;              // --width=N: 1 to 255 columns, with --canvas or --export
     std::optional<std::string> file;       // the first FILE; any after it are ignored
     // What was wrong ("unknown option '--x'"), empty when nothing was. With
     // try_help the user is pointed to --help.

@@ -456,7 +456,7 @@ TEST(CanvasLoad, TheRecordOrTheAskedWidthIsWhereLinesWrap)
     test::ScratchDir dir;
     for (const auto& c : cases) {
         test::write_file("wide.ans", c.bytes);
-        Canvas canvas = load_canvas("wide.ans", {.fallback = c.fallback}).doc;
+        Canvas canvas = load_canvas("wide.ans", c.fallback).doc;
         ASSERT_EQ(canvas.width, c.width) << c.name;
         EXPECT_EQ(canvas.rows, c.rows) << c.name;
         EXPECT_TRUE(c.width == 80 || canvas.sauce.has_value()) << c.name << ": a record keeps the width";
@@ -506,7 +506,7 @@ TEST(CanvasWrite, RowsOfOtherWidthsAndTheirRecord)
     // A record that gives no width: a canvas of another width writes it.
     test::ScratchDir dir;
     test::write_file("zero.ans", std::string(50, 'q') + sauce_tail(Sauce::blank(0, 2), 50, 2, 0));
-    Canvas c = load_canvas("zero.ans", {.fallback = 40}).doc;
+    Canvas c = load_canvas("zero.ans", 40).doc;
     ASSERT_EQ(c.width, 40);
     test::write_file("zero.ans", canvas_image(c));
     EXPECT_EQ(load_canvas("zero.ans").doc.width, 40) << "the saved record gives the width";

@@ -286,7 +286,7 @@ TEST_F(LoadedFacts, ASauceRecordOfAnotherLayoutIsAskedAbout)
     };
     for (const auto& c : cases) {
         test::write_file("pic.ans", "art\r\n" + c.tail);
-        const auto [canvas, f] = load_canvas("pic.ans", {.fallback = c.fallback});
+        const auto [canvas, f] = load_canvas("pic.ans", c.fallback);
         ASSERT_TRUE(canvas.sauce.has_value()) << c.name;
         EXPECT_EQ(canvas.width, c.width) << c.name;
         EXPECT_EQ(replace_questions(f, canvas.rows), c.questions) << c.name;

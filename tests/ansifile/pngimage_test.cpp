@@ -42,7 +42,7 @@ TEST(PngImage, IsWhatAnsiloveDrawsOfTheSavedFile)
         if (a.sauce != ArtCase::none)
             art += sauce_tail_for(art.size(), a.rows, a.sauce == ArtCase::ice, a.cols);
         write_file("art.ans", art);
-        const Canvas c = load_canvas("art.ans", {.fallback = a.fallback}).doc;
+        const Canvas c = load_canvas("art.ans", a.fallback).doc;
         ASSERT_EQ(c.rows, a.rows);
         ASSERT_EQ(c.width, a.cols);
 

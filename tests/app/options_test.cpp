@@ -67,6 +67,7 @@ TEST(Options, AsGetoptLongReadsThem)
         {{"--can", "--ver"}, "version canvas"},  // unambiguous prefixes
         {{"--exp=png", "--out=x.png", "f"}, "export=png output=x.png file=f"},
         {{"--export=png", "--width=160", "pic"}, "export=png width=160 file=pic"},
+        {{"--wid", "132", "--canvas"}, "canvas width=132"},
         {{"--width", "1", "--export=utf8"}, "export=utf8 width=1"},
         {{"--export=png", "--width=255", "--width=40"}, "export=png width=40"},
         {{"--wid=132", "--export=png"}, "export=png width=132"},
