@@ -107,13 +107,19 @@ void press(Session& s, const Step& k)
     }
 }
 
-// The screen as one string: every cell's glyph and colours, then the cursor.
+// The screen as one string: every cell's glyph and colours as they look, then the cursor.
 std::string screen(const Session& s)
 {
     std::ostringstream out;
     for (int r = 1; r <= Session::kRows; ++r) {
         for (int c = 1; c <= Session::kCols; ++c)
-            out << s.glyph(r, c) << char('a' + s.fg(r, c)) << char('a' + s.bg(r, c)) << (s.blink(r, c) ? '*' : '.');
+        {
+            // As the screen looks: a blank shows its background alone.
+            const std::string g = s.glyph(r, c);
+            const bool blank = g == " ";
+            out << g << (blank ? '-' : char('a' + s.fg(r, c))) << char('a' + s.bg(r, c))
+                << (!blank && s.blink(r, c) ? '*' : '.');
+        }
         out << '\n';
     }
     out << "cursor " << s.cursor().row << ',' << s.cursor().col << '\n';
@@ -209,10 +215,14 @@ std::string named_change(const std::vector<Step>& steps, bool canvas)
         if (steps[i].label != "F4")
             continue;
         std::size_t j = i + 1;
-        while (j < steps.size() && moves_only(steps[j].label))
+        bool deposit = false;  // ^L changes nothing where the cell already holds the character
+        while (j < steps.size() && (moves_only(steps[j].label) || steps[j].label == "^L")) {
+            deposit = deposit || steps[j].label == "^L";
             ++j;
+        }
         if (j < steps.size() && steps[j].label == "F4")
-            return "F4 after F4 with nothing changed between gives back what the first took";
+            return deposit ? "F4 after F4 with only moves and a ^L that changed nothing between: the swap"
+                           : "F4 after F4 with nothing changed between gives back what the first took";
     }
     return "";
 }
