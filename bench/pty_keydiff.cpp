@@ -209,8 +209,13 @@ bool moves_only(const std::string& label)
 
 std::string named_change(const std::vector<Step>& steps, bool canvas)
 {
-    if (canvas)
-        return "";  // canvas mode: none named yet
+    if (canvas) {
+        // F1's canvas pages (three, a key each) still up at the end.
+        const auto last_f1 = std::find_if(steps.rbegin(), steps.rend(), [](const Step& k) { return k.label == "F1"; });
+        if (last_f1 != steps.rend() && last_f1 - steps.rbegin() < 3)
+            return "F1's canvas pages say PgUp and PgDn move by the view's height, which fills the window";
+        return "";
+    }
     for (std::size_t i = 0; i < steps.size(); ++i) {
         if (steps[i].label != "F4")
             continue;
