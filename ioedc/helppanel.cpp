@@ -31,6 +31,7 @@ void do_canvas_help()
     savescreen(1);
     showpage(canvas_first_help_panel());
     showpage(canvas_help_panel());
+    showpage(canvas_drawing_help_panel());
     showpage(canvas_tools_help_panel());
     restorescreen(1);
 }

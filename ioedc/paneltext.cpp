@@ -177,12 +177,43 @@ const PanelText& canvas_help_panel()
         "║    ^z - blank the entire canvas                                     ║",
         "║    F3, F7, F8 - the corners may be in different views               ║",
         "║    F9/F10 - lines run to the canvas's right/bottom edge             ║",
-        "║    F4 - UNDO over the whole canvas                                  ║",
+        "║    F4 - undo one step; Alt-R, Shift-F4 - redo (the next page)       ║",
         "║    Alt-I - toggle iCE colors (blink bit = bright background)        ║",
         "║    Alt-S - edit the SAUCE title, author and group                   ║",
         "║    Alt-W - write the canvas as a PNG beside its file (name.png)     ║",
         "║    End, ^w - ask for the output name, save the canvas and exit      ║",
         "║      at the name: Esc - back to editing, ^y - leave without saving  ║",
+        "╚═════════════════════════════════════════════════════════════════════╝",
+        "Press any key for the drawing keys...",
+    })};
+    return panel;
+}
+
+const PanelText& canvas_drawing_help_panel()
+{
+    static const PanelText panel{5, 1, to_cp437({
+        "╔═════════════════════════════════════════════════════════════════════╗",
+        "║    Drawing in Colour, Glyph Sets and Undo:                          ║",
+        "║                                                                     ║",
+        "║    Alt-T - typing takes the working colour: on (at start) / off     ║",
+        "║      on: typed letters, ^l, glyphs, F7 boxes and drawn F9/F10       ║",
+        "║      lines take it (F8 and lines erased keep the cells' colours)    ║",
+        "║    F5 - set it, starting from it; Esc keeps it                      ║",
+        "║    Alt-1 ... Alt-0 - glyph 1-10 of the set on row 25, and move on   ║",
+        "║      (Shift-F1 ... Shift-F10 too, but Shift-F4, where sent)         ║",
+        "║    Alt-, / Alt-. - previous / next glyph set                        ║",
+        "║    Alt-P - pick: the cell's colour and glyph become the working     ║",
+        "║      colour and the ^l glyph                                        ║",
+        "║    F4 - undo one step, back to the canvas as loaded                 ║",
+        "║    Alt-R, Shift-F4 - redo the step undone                           ║",
+        "║      Every change is a step: a typed letter or glyph, a deleted     ║",
+        "║      character or word, a row command, a paint, box, line or        ║",
+        "║      block, a SAUCE field, the iCE switch; the cursor goes back     ║",
+        "║      to where it was made                                           ║",
+        "║    Status line: ▌1F - the working colour (its foreground left,      ║",
+        "║      background right), T - typing takes it, i - iCE colours on     ║",
+        "║                                                                     ║",
+        "║                                                                     ║",
         "╚═════════════════════════════════════════════════════════════════════╝",
         "Press any key for the block, mouse and brush keys...",
     })};

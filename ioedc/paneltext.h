@@ -18,7 +18,8 @@ const PanelText& color_panel();     // rows 1-14, the grid drawn over rows 5-12
 const PanelText& help_panel();      // rows 1-24, the prompt on row 24
 const PanelText& canvas_first_help_panel();  // canvas mode's first help page, rows 1-24
 const PanelText& canvas_help_panel();  // canvas mode's second help page, rows 1-24
-const PanelText& canvas_tools_help_panel();  // its third: blocks, the mouse, the brush, rows 1-24
+const PanelText& canvas_drawing_help_panel();  // its third: colour, glyph sets, undo, rows 1-24
+const PanelText& canvas_tools_help_panel();  // its fourth: blocks, the mouse, the brush, rows 1-24
 const PanelText& sauce_panel();     // rows 8-16: the fields at column 21 of rows 11-13
 
 // The codes the special-character table shows on its rows 5-14, sixteen per row.

@@ -158,17 +158,18 @@ TEST_F(CanvasKeys, HelpShowsPagesOfCanvasKeys)
     std::vector<std::string> pages;
     std::vector<std::string> paging;  // rows 11-12 of each page: PgUp and PgDn
     keys.before_read = [&](int n) {
-        if (n >= 1 && n <= 3) {
+        if (n >= 1 && n <= 4) {
             pages.push_back(page_row(2));
             paging.push_back(page_row(11) + "|" + page_row(12));
         }
     };
-    keys.fkey(1).key(' ').key(' ').key(' ');
+    keys.fkey(1).key(' ').key(' ').key(' ').key(' ');
     run();
-    ASSERT_EQ(pages.size(), 3u);
+    ASSERT_EQ(pages.size(), 4u);
     EXPECT_NE(pages[0].find("Cursor Movement:"), std::string::npos);
     EXPECT_NE(pages[1].find("Canvas Mode:"), std::string::npos);
-    EXPECT_NE(pages[2].find("Blocks, the Mouse and the Half-Block Brush:"), std::string::npos);
+    EXPECT_NE(pages[2].find("Drawing in Colour, Glyph Sets and Undo:"), std::string::npos);
+    EXPECT_NE(pages[3].find("Blocks, the Mouse and the Half-Block Brush:"), std::string::npos);
     // The first page says what PgUp and PgDn do on a canvas, not the default mode's words.
     EXPECT_NE(paging[0].find("PgUp, ^r - move up a view"), std::string::npos) << paging[0];
     EXPECT_NE(paging[0].find("PgDn, ^c - move down a view"), std::string::npos) << paging[0];

@@ -140,7 +140,7 @@ TEST_F(CanvasWindow, AResizeKeepsTheCursorInViewAndShowsEverythingAgain)
 // loop takes the new size when it goes on.
 TEST_F(CanvasWindow, AResizeUnderAPanelIsTakenWhenTheLoopGoesOn)
 {
-    keys.fkey(1).resize({.rows = 40, .cols = 80}).key(' ').key(' ').key(' ');  // its three pages
+    keys.fkey(1).resize({.rows = 40, .cols = 80}).key(' ').key(' ').key(' ').key(' ');  // its four pages
     EXPECT_EQ(run_to_end(), 0);
     EXPECT_EQ(shown.geometry(), (Geometry{.rows = 40, .cols = 80}));
     EXPECT_EQ(row_on(37), 36);

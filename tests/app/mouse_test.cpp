@@ -194,7 +194,7 @@ TEST_F(MouseLoop, ReportsAreOnWhileEditingOffInPanelsAndAtTheEnd)
 {
     std::vector<bool> during;
     keys.before_read = [&](int) { during.push_back(keys.mouse_reports); };
-    keys.fkey(1).key(' ').key(' ').key(' ');  // F1's three pages
+    keys.fkey(1).key(' ').key(' ').key(' ').key(' ');  // F1's four pages
     keys.fkey(2).esc();
     keys.fkey(5).esc();
     keys.fkey(6).esc();
@@ -203,8 +203,9 @@ TEST_F(MouseLoop, ReportsAreOnWhileEditingOffInPanelsAndAtTheEnd)
     run();
     EXPECT_FALSE(keys.mouse_reports);
     // On while the loop reads a key, off while each panel does.
-    ASSERT_EQ(during.size(), 14u);
-    const std::vector<bool> want = {true, false, false, false, true, false, true, false, true, false, true, false, true, true};
+    ASSERT_EQ(during.size(), 15u);
+    const std::vector<bool> want = {true,  false, false, false, false, true, false, true,
+                                    false, true,  false, true,  false, true, true};
     EXPECT_EQ(during, want);
 }
 

@@ -242,6 +242,11 @@ TEST(CanvasMode, HelpPagesSayWhatTheKeysDoOnACanvas)
     s.wait_for_text(2, 10, "Canvas Mode:");
     EXPECT_TRUE(s.shows(21, 10, "End, ^w - ask for the output name, save the canvas and exit")) << s.row_text(21);
     EXPECT_TRUE(s.shows(22, 12, "at the name: Esc - back to editing, ^y - leave without saving")) << s.row_text(22);
+    EXPECT_TRUE(s.shows(24, 5, "Press any key for the drawing keys...")) << s.row_text(24);
+    s.type(" ");
+    s.wait_for_text(2, 10, "Drawing in Colour, Glyph Sets and Undo:");
+    EXPECT_TRUE(s.shows(8, 10, "Alt-1 ... Alt-0 - glyph 1-10 of the set on row 25, and move on")) << s.row_text(8);
+    EXPECT_TRUE(s.shows(14, 10, "Alt-R, Shift-F4 - redo the step undone")) << s.row_text(14);
     EXPECT_TRUE(s.shows(24, 5, "Press any key for the block, mouse and brush keys...")) << s.row_text(24);
     s.type(" ");
     s.wait_for_text(2, 10, "Blocks, the Mouse and the Half-Block Brush:");

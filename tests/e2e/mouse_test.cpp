@@ -151,6 +151,8 @@ TEST(Mouse, ReportsAreOffWhileAPanelIsOpen)
     s.type("q");
     s.wait_for([&] { return row_showing(s, "Canvas Mode:") != 0; }, "the help's canvas page");
     s.type("q");
+    s.wait_for([&] { return row_showing(s, "Drawing in Colour") != 0; }, "the help's drawing page");
+    s.type("q");
     s.wait_for([&] { return row_showing(s, "continue editing") != 0; }, "the help's last page");
     EXPECT_FALSE(s.mouse_reporting());
     s.type("q");

@@ -76,7 +76,7 @@ TEST(PanelText, CanvasFirstHelpPageChangesOnlyTheCanvasRows)
 TEST(PanelText, CanvasHelpPagesKeepTheFrame)
 {
     const PanelText& help = help_panel();
-    for (const PanelText* page : {&canvas_help_panel(), &canvas_tools_help_panel()}) {
+    for (const PanelText* page : {&canvas_help_panel(), &canvas_drawing_help_panel(), &canvas_tools_help_panel()}) {
         SCOPED_TRACE(cp437_to_utf8(page->rows[1]));
         EXPECT_EQ(page->column, help.column);
         EXPECT_EQ(page->top, help.top);
