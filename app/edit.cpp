@@ -1,7 +1,6 @@
 #include "app/edit.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <new>
 #include <string>
 
@@ -27,26 +26,13 @@ int defaultattrib = 15;
 
 namespace {
 
-// A snapshot buffer holding a copy of a whole grid; out of memory ends the run.
-std::vector<char> copygrid(const std::vector<char>& grid, const char* failure)
-{
-    try {
-        return grid;
-    } catch (const std::bad_alloc&) {
-        con::stdout_printf("%s", failure);
-        std::exit(1);
-    }
-}
-
 void setup(Editor& e, int* px, int* py)
 {
     e.blank.assign(static_cast<size_t>(e.wid()), ' ');
     insert = 0;
     for (int i = 0; i < e.lines(); ++i)
         e.attrrow(i)[e.wid()] = 0;
-    e.oldcolormap = copygrid(e.doc.attrs, "Not enough memory to save color map.\n");
-    e.oldedscreen = copygrid(e.doc.text, "Not enough memory to save workspace.\n");
-    e.oldrows = e.doc.rows;
+    e.policy.snapshot(e);  // the state undo goes back to, as the policy keeps it
     repaint(e);
     e.x = *px;
     e.y = *py;

@@ -29,7 +29,6 @@ struct Editor {
     int sx = 1, sy = 1;     // screen column and row of the view's cell (0, 0)
     int top = 0;            // the row shown on screen row sy
     int left = 0;           // the column shown on screen column sx
-    int oldrows = 0;        // the document's height at the last snapshot
     bool cutnote = false;   // the load was cut short: said on the status line
     std::string note;       // said on the status line until the next command
     long mapped = 0;        // colours the load took to VGA ones: said on the status line

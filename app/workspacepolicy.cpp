@@ -2,6 +2,9 @@
 // row is in view, and the undo snapshot is the whole workspace, which an F4
 // right after an F4 swaps back.
 #include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <vector>
 
 #include "ansifile/encoder.h"
 #include "ansifile/workspace.h"
@@ -10,6 +13,7 @@
 #include "app/policy.h"
 #include "ioedc/pickers.h"
 #include "iolib/redraw.h"
+#include "platform/console.h"
 
 namespace tap {
 
@@ -38,11 +42,31 @@ void WorkspacePolicy::help() const { do_help(); }
 
 int WorkspacePolicy::pickcolor(int) const { return get_color(); }
 
+namespace {
+
+// The first snapshot makes the buffers, a copy of each whole grid; out of
+// memory then ends the run. Later ones copy into them.
+void copygrid(const std::vector<char>& grid, std::vector<char>& copy, const char* failure)
+{
+    if (copy.size() == grid.size()) {
+        std::copy(grid.begin(), grid.end(), copy.begin());
+        return;
+    }
+    try {
+        copy = grid;
+    } catch (const std::bad_alloc&) {
+        con::stdout_printf("%s", failure);
+        std::exit(1);
+    }
+}
+
+}  // namespace
+
 void WorkspacePolicy::snapshot(Editor& e) const
 {
     e.cantakeback = false;
-    std::copy(e.doc.text.begin(), e.doc.text.end(), e.oldedscreen.begin());
-    std::copy(e.doc.attrs.begin(), e.doc.attrs.end(), e.oldcolormap.begin());
+    copygrid(e.doc.attrs, e.oldcolormap, "Not enough memory to save color map.\n");
+    copygrid(e.doc.text, e.oldedscreen, "Not enough memory to save workspace.\n");
 }
 
 // Right after an F4, nothing has changed since: this F4 and the last swap
