@@ -52,13 +52,11 @@ struct Program {
 // each waits until the screen shows it. The CPU the program used over them.
 double type_letters(Session& s, int keys)
 {
-    Cursor at = s.cursor();
-    const Cursor home = at;
+    const Cursor home = s.cursor();
     const long long before = cpu_ns(s.pid());
     for (int i = 0; i < keys; ++i) {
         if (i > 0 && i % 60 == 0) {
             s.key(VTERM_KEY_ENTER);
-            at = {at.row + 1 > home.row + 10 ? home.row : at.row + 1, home.col};
             s.wait_for([&] { return s.cursor().col == home.col; }, "the next line");
         }
         const std::string letter(1, static_cast<char>('a' + i % 26));
